@@ -1,5 +1,6 @@
 // What the game reports: analytics batches and log packs, each kept as it came (a record sent again once), and the
-// reachability probe. Both are kept within a bound, the oldest going first, so that no client can fill the disk.
+// reachability probe. Both are kept within a bound, the oldest going first, so that no client can fill the disk, and
+// each record and pack within a bound of its own, so that no one of them costs the store more than its bytes.
 
 #include <nlohmann/json.hpp>
 
@@ -19,9 +20,9 @@ CREATE TABLE IF NOT EXISTS analytics (
     row_id INTEGER PRIMARY KEY AUTOINCREMENT,
     received_at INTEGER NOT NULL,
     event TEXT NOT NULL,
-    params TEXT NOT NULL
+    params TEXT NOT NULL,
+    digest TEXT
 );
-CREATE INDEX IF NOT EXISTS analytics_params ON analytics (params);
 CREATE TABLE IF NOT EXISTS logs (
     row_id INTEGER PRIMARY KEY AUTOINCREMENT,
     received_at INTEGER NOT NULL,
@@ -39,6 +40,40 @@ constexpr KeptStore LogStore{"logs", "pack", 200'000, 64 << 20};
 constexpr std::size_t MaxBatchRecords = 10'000;
 constexpr std::size_t MaxPostPacks = 1'000;
 static_assert(MaxBatchRecords <= AnalyticsStore.MaxRows && MaxPostPacks <= LogStore.MaxRows);
+
+// What one record or pack may hold, as the services keep it. A game's records hold some twenty short pairs (the
+// fullest of a played campaign 618 bytes, its longest value 89), its log packs the lines that led to an error (the
+// longest of the recorded campaigns 131,550 bytes).
+constexpr std::size_t MaxValueBytes = 16 << 10;
+constexpr std::size_t MaxRecordBytes = 64 << 10;
+constexpr std::size_t MaxPackBytes = 4 << 20;
+
+// A record sent again is found by the digest of its kept text, whose index is short whatever the records hold: an
+// index over the texts themselves makes every insert read whole texts beside it.
+std::string DigestOf(std::string_view params) {
+    return Md5Hex(params);
+}
+
+// A store of an earlier build kept no digests, and indexed the whole texts: each row gets its digest, a row past the
+// bounds of a record or a pack goes, and the index over whole texts goes.
+void MigrateKeptRecords(Database& db) {
+    if (!db.Query("SELECT 1 FROM pragma_table_info('analytics') WHERE name = 'digest'").empty()) return;
+    db.Transaction([&] {
+        db.Execute("ALTER TABLE analytics ADD COLUMN digest TEXT");
+        db.Execute("DROP INDEX IF EXISTS analytics_params");
+        db.Run("DELETE FROM analytics WHERE length(CAST(params AS BLOB)) > ?", {static_cast<int64_t>(MaxRecordBytes)});
+        db.Run("DELETE FROM logs WHERE length(CAST(pack AS BLOB)) > ?", {static_cast<int64_t>(MaxPackBytes)});
+        for (int64_t after = 0;;) {
+            const auto rows =
+                db.Query("SELECT row_id, params FROM analytics WHERE row_id > ? ORDER BY row_id LIMIT 1000", {after});
+            if (rows.empty()) break;
+            for (const DbRow& row : rows) {
+                after = Integer(row[0]);
+                db.Run("UPDATE analytics SET digest = ? WHERE row_id = ?", {DigestOf(Text(row[1])), after});
+            }
+        }
+    });
+}
 
 std::size_t Occurrences(std::string_view text, std::string_view separator) {
     std::size_t count = 0;
@@ -84,6 +119,9 @@ void KeepAnalytics(ServiceContext& context, std::string_view batch) {
             if (equals == std::string_view::npos || equals == 0)
                 throw BadRequest("a batch pair reads key=value: " + std::string(pair.substr(0, 256)));
             const std::string_view key = pair.substr(0, equals), value = pair.substr(equals + 1);
+            if (value.size() > MaxValueBytes)
+                throw BadRequest("a batch record's value holds " + std::to_string(value.size()) + " bytes, past the " +
+                                 std::to_string(MaxValueBytes) + " of one");
             if (key == "table") event = value;
             const auto [place, isNew] = places.emplace(key, members.size());
             if (isNew)
@@ -93,16 +131,24 @@ void KeepAnalytics(ServiceContext& context, std::string_view batch) {
         });
         if (event.empty()) throw BadRequest("a batch record names its event as \"table\"");
         const bool isStamped = places.contains("kvt_a_id");
-        rows.emplace_back(std::string(event), JsonText(params), isStamped);
-        bytes += static_cast<int64_t>(std::get<1>(rows.back()).size());
+        std::string text = JsonText(params);
+        if (text.size() > MaxRecordBytes)
+            throw BadRequest("a batch record holds " + std::to_string(text.size()) + " bytes, past the " +
+                             std::to_string(MaxRecordBytes) + " of one");
+        bytes += static_cast<int64_t>(text.size());
+        rows.push_back({std::string(event), std::move(text), isStamped});
     });
 
     context.Db.Transaction([&] {
         MakeRoom(context.Db, AnalyticsStore, static_cast<int64_t>(rows.size()), bytes);
         for (const auto& [event, params, isStamped] : rows) {
-            if (isStamped && !context.Db.Query("SELECT 1 FROM analytics WHERE params = ?", {params}).empty()) continue;
-            context.Db.Run("INSERT INTO analytics (received_at, event, params) VALUES (?, ?, ?)",
-                           {context.Now(), event, params});
+            const std::string digest = DigestOf(params);
+            if (isStamped &&
+                !context.Db.Query("SELECT 1 FROM analytics WHERE digest = ? AND params = ? LIMIT 1", {digest, params})
+                     .empty())
+                continue;
+            context.Db.Run("INSERT INTO analytics (received_at, event, params, digest) VALUES (?, ?, ?, ?)",
+                           {context.Now(), event, params, digest});
         }
     });
 }
@@ -110,6 +156,8 @@ void KeepAnalytics(ServiceContext& context, std::string_view batch) {
 void Register(httplib::Server& server, ServiceContext& context) {
     context.Db.Execute(KeptStoreSchema(AnalyticsStore));
     context.Db.Execute(KeptStoreSchema(LogStore));
+    MigrateKeptRecords(context.Db);
+    context.Db.Execute("CREATE INDEX IF NOT EXISTS analytics_digest ON analytics (digest)");
 
     PostForm(server, "/analytics/qlvu/user", [&context](const httplib::Request& request, httplib::Response& response) {
         const std::string batch = RequireParam(request, "batchParams");
@@ -130,7 +178,13 @@ void Register(httplib::Server& server, ServiceContext& context) {
         }
         std::vector<std::string> texts;
         int64_t bytes = 0;
-        for (const auto& pack : packs) bytes += static_cast<int64_t>(texts.emplace_back(JsonText(pack)).size());
+        for (const auto& pack : packs) {
+            const std::string& text = texts.emplace_back(JsonText(pack));
+            if (text.size() > MaxPackBytes)
+                throw BadRequest("a log pack holds " + std::to_string(text.size()) + " bytes, past the " +
+                                 std::to_string(MaxPackBytes) + " of one");
+            bytes += static_cast<int64_t>(text.size());
+        }
         context.Db.Transaction([&] {
             MakeRoom(context.Db, LogStore, static_cast<int64_t>(texts.size()), bytes);
             for (const std::string& text : texts)

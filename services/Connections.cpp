@@ -43,6 +43,10 @@ constexpr std::size_t ReadChunk = 64 << 10;
 // What the gate does after an answer has gone: what the peer still sends is read for this long, or this much.
 constexpr auto DrainTime = std::chrono::milliseconds(200);
 constexpr std::size_t DrainBytes = 1 << 20;
+// How long a request still coming whose last read found all that was asked counts as one whose peer sends it on.
+constexpr auto FlowTime = std::chrono::seconds(1);
+// How long after its last bytes came it counts so, whatever that read found.
+constexpr auto QuietTime = std::chrono::milliseconds(100);
 // The answer to a head that does not end within what the gate takes: the server would read on without a bound.
 constexpr char HeadTooLong[] =
     "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Type: text/plain\r\nContent-Length: 16\r\n"
@@ -338,6 +342,12 @@ std::size_t Untaken(int socket) {
     return ioctl(socket, SIOCOUTQ, &queued) == 0 && queued > 0 ? static_cast<std::size_t>(queued) : 0;
 }
 
+// The bytes that the peer has sent and this end has not read: those that its kernel holds for it.
+std::size_t Unread(int socket) {
+    int queued = 0;
+    return ioctl(socket, FIONREAD, &queued) == 0 && queued > 0 ? static_cast<std::size_t>(queued) : 0;
+}
+
 // Hands each accepted connection to the gate at once, on the accepting thread.
 class HandOver final : public httplib::TaskQueue {
 public:
@@ -368,6 +378,10 @@ struct GuardedServer::Gate {
         // with the answer gone, what the peer still sends is read before it closes.
         enum class Stage { Request, Answer, Drain } Stage = Stage::Request;
         std::size_t Sent = 0;
+        // What its peer has sent of the request that the gate has not read, counted while the gate is near what it
+        // may hold; whether its last read found all that the gate would read at once.
+        std::size_t Unread = 0;
+        bool IsFlowing = false;
     };
 
     // What the gate holds of the requests still coming, in all and of each address.
@@ -391,13 +405,6 @@ struct GuardedServer::Gate {
         std::size_t Of(const std::string& peer) const {
             const auto found = OfPeer.find(peer);
             return found == OfPeer.end() ? 0 : found->second;
-        }
-        // The address that holds the most, and how much; the first of equals.
-        std::pair<std::string, std::size_t> Top() const {
-            std::pair<std::string, std::size_t> top;
-            for (const auto& [peer, bytes] : OfPeer)
-                if (bytes > top.second) top = {peer, bytes};
-            return top;
         }
     };
 
@@ -553,15 +560,17 @@ struct GuardedServer::Gate {
             }
             Holding holding;
             for (const Connection& connection : Waiting) holding.Add(connection);
+            CountUnread(holding);
             // Heads are always read, and a body while there is room for it. Past what the gate may hold, a body is
-            // read only if room can be made for it (its address holds less than another), and past its address's
-            // share, to be refused.
-            const std::size_t most = holding.Top().second;
+            // read only if room can be made for it (a request still coming would give way to it), or to learn that
+            // its peer sends, and past its address's share, to be refused. One that can get no room waits at the gate
+            // with what it sent unread.
             waits.assign(1, pollfd{Wake, POLLIN, 0});
             for (const Connection& connection : Waiting) {
                 const std::size_t mine = holding.Of(connection.Peer);
                 const bool isRead = connection.HeadEnd == 0 || mine >= Limits.HeldPerPeer ||
-                                    holding.All < Limits.HeldBytes || mine < most;
+                                    holding.All < Limits.HeldBytes || connection.Unread == 0 ||
+                                    GivesWayTo(connection, holding, SteadyClock::now());
                 const short events = connection.Stage == Connection::Stage::Answer            ? POLLOUT
                                      : connection.Stage == Connection::Stage::Drain || isRead ? POLLIN
                                                                                               : 0;
@@ -584,6 +593,7 @@ struct GuardedServer::Gate {
 
             // Read what came, hand over what is whole, and close what ended or took too long.
             const auto now = SteadyClock::now();
+            CountUnread(holding);
             MakeRoom(holding, waits, now);
             std::deque<Connection> still;
             for (std::size_t i = 0; i < Waiting.size(); ++i) {
@@ -598,12 +608,16 @@ struct GuardedServer::Gate {
                     continue;
                 } else if (const std::size_t room = Room(connection, holding);
                            room > 0 && waits[i + 1].events && waits[i + 1].revents) {
-                    const ssize_t got = recv(connection.Socket, chunk.data(), std::min(room, Wanted(connection)), 0);
+                    // A read that finds all of a chunk, or the request's end, finds a peer that sends at once; one
+                    // cut short by the gate's room tells nothing of it.
+                    const std::size_t wanted = Wanted(connection);
+                    const ssize_t got = recv(connection.Socket, chunk.data(), std::min(room, wanted), 0);
                     if (got <= 0) {
                         holding.Remove(connection);
                         Drop(connection);
                         continue;
                     }
+                    connection.IsFlowing = static_cast<std::size_t>(got) == std::min(ReadChunk, wanted);
                     const std::size_t before = connection.Bytes.size();
                     connection.Bytes.append(chunk.data(), static_cast<std::size_t>(got));
                     holding.Grow(connection.Peer, static_cast<std::size_t>(got));
@@ -644,6 +658,11 @@ struct GuardedServer::Gate {
                     }
                 }
                 if (IsLate(connection, now)) {
+                    // One that the gate kept waiting for room is told to come again; a peer that was slow is closed.
+                    if (IsHeldBack(connection)) {
+                        Refuse(connection, GateIsFull(), now, still, holding);
+                        continue;
+                    }
                     holding.Remove(connection);
                     Drop(connection);
                     continue;
@@ -692,10 +711,60 @@ struct GuardedServer::Gate {
         return std::min({ReadChunk, Limits.HeldPerPeer - mine, Limits.HeldBytes - holding.All});
     }
 
-    // When all that the gate may hold is held and a body has come whose address holds less than another, the address
-    // that holds the most gives up its largest request still coming, answered that the services are busy, until
-    // there is room for what came. So an address within its share is read at once, however many others fill the
-    // gate; one that holds as much as the most waits, as no room is taken from an equal.
+    // What each body still coming has sent that the gate has not read, once the gate is within a read of all that
+    // it may hold: only then does it matter whose peer holds its request back.
+    void CountUnread(const Holding& holding) {
+        const bool isNearFull = holding.All + ReadChunk > Limits.HeldBytes;
+        for (Connection& connection : Waiting)
+            connection.Unread = isNearFull && connection.Stage == Connection::Stage::Request && connection.HeadEnd > 0
+                                    ? Unread(connection.Socket)
+                                    : 0;
+    }
+
+    // Whether the gate, not the peer, keeps the request from coming on: its peer has sent a part of it that the gate
+    // has not read, as much as a peer sends at once (what is left of the request, or a quarter of a read: a kernel
+    // that holds what a peer sends before it is read may hold little more than a read).
+    bool IsHeldBack(const Connection& connection) const {
+        return connection.Stage == Connection::Stage::Request && connection.HeadEnd > 0 && connection.Unread > 0 &&
+               connection.Unread >= std::min(ReadChunk / 4, Wanted(connection));
+    }
+    // Whether its peer sends it on: the gate holds it back, its last read a moment ago found all that was asked, or
+    // its last bytes came just now. (Between two reads, what the kernel holds of a peer that sends at once may fall
+    // short of one read.)
+    bool IsComing(const Connection& connection, SteadyClock::time_point now) const {
+        return IsHeldBack(connection) || (connection.IsFlowing && now - connection.Heard < FlowTime) ||
+               now - connection.Heard < QuietTime;
+    }
+
+    // The request still coming that gives up its room to `reader` when the gate holds all that it may. First, of those
+    // whose peers have stopped sending (they hold their bytes; the gate does not hold them back), the largest of the
+    // address that holds the most: a reader whose peer sends it on takes room from any of them, one whose peer sends a
+    // little at a time only from an address that holds more than its own, as no room is taken from an equal. When
+    // every peer sends, the request that came first and that the gate holds back takes room from the one that came
+    // last, so that the gate's room goes to the requests that came first, and some request always comes whole.
+    Connection* GivesWayTo(const Connection& reader, const Holding& holding, SteadyClock::time_point now) {
+        const std::size_t mine = holding.Of(reader.Peer);
+        const bool isSending = IsComing(reader, now);
+        Connection* stopped = nullptr;
+        Connection* last = nullptr;
+        bool isFirst = IsHeldBack(reader);
+        for (Connection& other : Waiting) {
+            if (&other == &reader || other.Stage != Connection::Stage::Request || other.HeadEnd == 0) continue;
+            isFirst = isFirst && !(other.Unread > 0 && other.Since < reader.Since);
+            if (!last || other.Since > last->Since) last = &other;
+            if (IsComing(other, now) || (!isSending && holding.Of(other.Peer) <= mine)) continue;
+            const std::size_t theirs = holding.Of(other.Peer);
+            if (!stopped || theirs > holding.Of(stopped->Peer) ||
+                (theirs == holding.Of(stopped->Peer) && other.Bytes.size() > stopped->Bytes.size()))
+                stopped = &other;
+        }
+        if (stopped) return stopped;
+        return isFirst && last && last->Since > reader.Since ? last : nullptr;
+    }
+
+    // When all that the gate may hold is held and a body has come, requests whose peers hold them back give up their
+    // room (GivesWayTo), answered that the services are busy, until there is room for what came. So a request whose
+    // peer sends it at once is read at once, however many others fill the gate with bodies they do not end.
     void MakeRoom(Holding& holding, const std::vector<pollfd>& waits, SteadyClock::time_point now) {
         for (std::size_t i = 0; i < Waiting.size(); ++i) {
             const Connection& reader = Waiting[i];
@@ -706,16 +775,10 @@ struct GuardedServer::Gate {
             if (mine >= Limits.HeldPerPeer) continue;
             const std::size_t want = std::min({ReadChunk, Wanted(reader), Limits.HeldPerPeer - mine});
             while (holding.All + want > Limits.HeldBytes) {
-                const auto [top, most] = holding.Top();
-                if (most <= mine) break;
-                Connection* largest = nullptr;
-                for (Connection& other : Waiting)
-                    if (other.Stage == Connection::Stage::Request && other.Peer == top &&
-                        (!largest || other.Bytes.size() > largest->Bytes.size()))
-                        largest = &other;
-                if (!largest) break;
-                holding.Remove(*largest);
-                Answering(*largest, GateIsFull(), now);
+                Connection* way = GivesWayTo(reader, holding, now);
+                if (!way) break;
+                holding.Remove(*way);
+                Answering(*way, GateIsFull(), now);
             }
         }
     }

@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "ServicesFixture.h"
@@ -95,6 +97,147 @@ TEST_F(CollectorsTest, RefusesMalformedReportsAndKeepsNoneOfThem) {
     EXPECT_TRUE(Rows("SELECT * FROM logs").empty());
 }
 
+// A record's value, a record and a log pack are each kept within a bound in bytes, counted as the services keep them;
+// one past it is refused with what came with it. (A record of 15,000,000 bytes was taken.)
+TEST_F(CollectorsTest, EachRecordAndPackIsKeptWithinItsBound) {
+    // A record of the event "e" whose kept text is `bytes` long, in values of at most 16 KiB.
+    const auto record = [](std::size_t bytes) {
+        Json params = {{"table", "e"}};
+        std::string batch = "table=e";
+        for (int key = 0; params.dump().size() < bytes; ++key) {
+            const std::string name = "v" + std::to_string(key);
+            params[name] = "";
+            const std::size_t room = bytes - params.dump().size();
+            params[name] = std::string(std::min<std::size_t>(room, 16 << 10), 'x');
+            batch += "#is#" + name + "=" + params[name].get<std::string>();
+        }
+        return batch;
+    };
+    const auto pack = [](std::size_t bytes) { return R"({"log":")" + std::string(bytes - 10, 'x') + "\"}"; };
+    const struct {
+        const char* Case;
+        std::string Path, Body, Type;
+        int Status;
+    } cases[] = {
+        {"a value at its bound", "/analytics/qlvu/user", "table=e#is#v=" + std::string(16 << 10, 'x'), "", 200},
+        {"a value one past", "/analytics/qlvu/user", "table=e#is#v=" + std::string((16 << 10) + 1, 'x'), "", 400},
+        {"the value that was taken", "/analytics/qlvu/user", "table=e#is#v=" + std::string(15'000'000, 'x'), "", 400},
+        {"a record at its bound", "/analytics/qlvu/user", record(64 << 10), "", 200},
+        {"a record one past", "/analytics/qlvu/user", record((64 << 10) + 1), "", 400},
+        {"a pack at its bound", "/logs/collector", "[" + pack(4 << 20) + "]", "application/json", 200},
+        {"a pack one past", "/logs/collector", "[" + pack((4 << 20) + 1) + "]", "application/json", 400},
+    };
+    int64_t kept = 0;
+    for (const auto& [what, path, body, type, status] : cases) {
+        const auto reply =
+            type.empty() ? Client().Post(path, Batch("table=ok#os#" + body)) : Client().Post(path, body, type);
+        ASSERT_TRUE(reply) << what;
+        EXPECT_EQ(reply->status, status) << what << ": " << reply->body.substr(0, 200);
+        // A refused post keeps nothing, not even the records before the one past its bound.
+        kept += status == 200 ? (type.empty() ? 2 : 1) : 0;
+        EXPECT_EQ(Integer(Rows("SELECT (SELECT count(*) FROM analytics) + (SELECT count(*) FROM logs)")[0][0]), kept)
+            << what;
+    }
+    EXPECT_EQ(Integer(Rows("SELECT max(length(params)) FROM analytics")[0][0]), 64 << 10);
+    EXPECT_EQ(Integer(Rows("SELECT max(length(pack)) FROM logs")[0][0]), 4 << 20);
+}
+
+// One record of 15,000,000 bytes, kept beside where a batch's records go, made every batch of 10,000 records take 73 s
+// in its transaction, as each insert into the index over whole texts read it; four at once held an honest player's
+// /sync past 60 s. Beside the largest record that the services take, four full batches at once are each kept in a
+// moment, and the honest player asked every quarter second waits no more than 2 s.
+TEST_F(CollectorsTest, FullBatchesBesideTheLargestRecordLeaveAnHonestPlayerWaitingLittle) {
+    // A record that sorts after every record of the batches, the nearest to them the one that was taken first.
+    const auto planted = [&](std::size_t value, int values, const std::string& name) {
+        std::string batch = "n=" + name + "#is#table=e#is#kvt_a_id=planted";
+        for (int key = 0; key < values; ++key) batch += "#is#v" + std::to_string(key) + "=" + std::string(value, 'x');
+        httplib::Client client = Client();
+        client.set_read_timeout(10);
+        const auto reply = client.Post("/analytics/qlvu/user", Batch(batch));
+        return reply ? reply->status : -1;
+    };
+    EXPECT_EQ(planted(15'000'000, 1, "z0"), 400);
+    ASSERT_EQ(planted(16'000, 4, "z1"), 200);
+
+    constexpr int Writers = 4;
+    std::vector<double> took(Writers, 0);
+    std::vector<int> statuses(Writers, -1);
+    std::atomic<int> running = Writers;
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < Writers; ++writer) {
+        writers.emplace_back([&, writer] {
+            // Each record's text sorts after the one before and before the planted one, as "n" comes first.
+            std::string batch;
+            for (int i = 0; i < 10'000; ++i) {
+                const std::string number = std::to_string(100'000 + i), name = std::to_string(writer) + "-" + number;
+                batch += (i ? "#os#n=w" : "n=w") + name + "#is#table=e#is#kvt_a_id=w" + name;
+            }
+            httplib::Client client = Client();
+            client.set_read_timeout(20);
+            const auto start = std::chrono::steady_clock::now();
+            const auto reply = client.Post("/analytics/qlvu/user", Batch(batch));
+            took[writer] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            statuses[writer] = reply ? reply->status : -1;
+            --running;
+        });
+    }
+    double longest = 0;
+    for (int asked = 0; running > 0 && asked < 200; ++asked) {
+        const auto start = std::chrono::steady_clock::now();
+        httplib::Client honest = Client();
+        honest.set_read_timeout(5);
+        const auto probe = honest.Get("/");
+        const auto sync = honest.Post("/sync", httplib::Params{{"userId", "honest"},
+                                                               {"data", "{}"},
+                                                               {"from", "device"},
+                                                               {"mobileClientVersion", "50.24.0"},
+                                                               {"appName", "harrowmire"}});
+        longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        EXPECT_TRUE(probe && probe->status == 200 && sync && sync->status == 200);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    for (std::thread& writer : writers) writer.join();
+    EXPECT_LT(longest, 2.0) << "the honest player waited " << longest << " s";
+    for (int writer = 0; writer < Writers; ++writer) {
+        EXPECT_EQ(statuses[writer], 200);
+        // Each waits for those before it: four in all, in far less than the honest player's bound.
+        EXPECT_LT(took[writer], 2.0) << "a batch took " << took[writer] << " s";
+    }
+    EXPECT_EQ(Integer(Rows("SELECT count(*) FROM analytics")[0][0]), 1 + Writers * 10'000);
+}
+
+// A store of an earlier build indexed whole texts and kept records of any length: each record gets its digest, so
+// that one sent again is still kept once; a record or a pack past its bound goes, and the index over whole texts
+// with it.
+TEST_F(CollectorsTest, AStoreOfAnEarlierBuildIsBroughtWithinTheBounds) {
+    const std::string stamped = "table=endSession#is#kvt_s_id=3#is#kvt_a_id=41";
+    ASSERT_EQ(Client().Post("/analytics/qlvu/user", Batch(stamped + "#os#table=users#is#os=linux"))->status, 200);
+    ASSERT_EQ(Client().Post("/logs/collector", R"([{"log":"kept"}])", "application/json")->status, 200);
+    _services->Stop();
+    {
+        Database db(_folder / "data" / LocalServices::DatabaseFileName);
+        db.Execute(
+            "DROP INDEX analytics_digest; ALTER TABLE analytics DROP COLUMN digest;"
+            "CREATE INDEX analytics_params ON analytics (params)");
+        db.Run("INSERT INTO analytics (received_at, event, params) VALUES (0, 'big', ?)",
+               {R"({"table":"big","v":")" + std::string(15'000'000, 'x') + "\"}"});
+        db.Run("INSERT INTO logs (received_at, pack) VALUES (0, ?)",
+               {R"({"log":")" + std::string(5'000'000, 'x') + "\"}"});
+    }
+    _services->Start();
+
+    ASSERT_EQ(Client().Post("/analytics/qlvu/user", Batch(stamped))->status, 200);
+    const auto analytics = Rows("SELECT event FROM analytics ORDER BY row_id");
+    ASSERT_EQ(analytics.size(), 2u);
+    EXPECT_EQ(Text(analytics[0][0]), "endSession");
+    EXPECT_EQ(Text(analytics[1][0]), "users");
+    EXPECT_EQ(Text(Rows("SELECT group_concat(json_extract(pack, '$.log')) FROM logs")[0][0]), "kept");
+    EXPECT_TRUE(Rows("SELECT 1 FROM sqlite_master WHERE name = 'analytics_params'").empty());
+    const auto sizes = Rows("SELECT rows, bytes FROM kept_sizes WHERE store = 'analytics'");
+    EXPECT_EQ(Integer(sizes[0][0]), 2);
+    EXPECT_LT(Integer(sizes[0][1]), 200);
+}
+
 // The size of the services' folder, their file and its log of writes among it.
 std::uintmax_t FolderBytes(const std::filesystem::path& folder) {
     std::uintmax_t bytes = 0;
@@ -107,13 +250,19 @@ std::uintmax_t FolderBytes(const std::filesystem::path& folder) {
 // within its bound, whatever is sent.
 TEST_F(CollectorsTest, LogsAndAnalyticsKeepTheNewestWithinTheirBound) {
     const std::string line(1 << 20, 'x');
+    constexpr int RecordsAPost = 32;
     for (int post = 0; post < 48; ++post) {
         const std::string pack = R"({"indexID":)" + std::to_string(post) + R"(,"log":")" + line + R"("})";
         const auto logs = Client().Post("/logs/collector", "[" + pack + "," + pack + "]", "application/json");
         ASSERT_EQ(logs->status, 200) << logs->body;
-        const auto analytics =
-            Client().Post("/analytics/qlvu/user", Batch("n=" + std::to_string(post) + "#is#table=a#is#v=" + line +
-                                                        "#os#n=" + std::to_string(post) + "#is#table=b#is#v=" + line));
+        // Records near their bound, 2 MB in all, as a pack.
+        std::string batch;
+        for (int record = 0; record < RecordsAPost; ++record) {
+            batch += (record ? "#os#n=" : "n=") + std::to_string(post) + "#is#table=a";
+            for (int value = 0; value < 4; ++value)
+                batch += "#is#v" + std::to_string(value) + "=" + line.substr(0, 16'000);
+        }
+        const auto analytics = Client().Post("/analytics/qlvu/user", Batch(batch));
         ASSERT_EQ(analytics->status, 200) << analytics->body;
     }
     const auto kept = [&](const char* sql) { return Integer(Rows(sql).at(0).at(0)); };
@@ -122,12 +271,12 @@ TEST_F(CollectorsTest, LogsAndAnalyticsKeepTheNewestWithinTheirBound) {
     // The newest are all there, the oldest gone.
     EXPECT_EQ(kept("SELECT count(*) FROM logs WHERE json_extract(pack, '$.indexID') = 47"), 2);
     EXPECT_EQ(kept("SELECT count(*) FROM logs WHERE json_extract(pack, '$.indexID') = 0"), 0);
-    EXPECT_EQ(kept("SELECT count(*) FROM analytics WHERE json_extract(params, '$.n') = '47'"), 2);
+    EXPECT_EQ(kept("SELECT count(*) FROM analytics WHERE json_extract(params, '$.n') = '47'"), RecordsAPost);
     EXPECT_EQ(kept("SELECT count(*) FROM analytics WHERE json_extract(params, '$.n') = '0'"), 0);
     // No more go than make room.
     EXPECT_GE(kept("SELECT count(*) FROM analytics"), 60);
     EXPECT_GE(kept("SELECT count(*) FROM logs"), 60);
-    // Each store holds its bound, and the analytics' index as much again.
+    // Each store holds its bound, and the analytics' index a digest of each record.
     EXPECT_LT(FolderBytes(_folder / "data"), std::uintmax_t{300} << 20);
 
     // A store of an earlier build, which kept no count of its size, is counted when the services start.

@@ -61,8 +61,9 @@ protected:
 };
 
 // Where the gate, once it held all that it may, read no body at all: 17 bodies of 16,000,000 bytes held one byte short
-// from 17 addresses closed an honest upload unanswered. Past what it holds in all, the address that holds the most
-// gives up its largest request, answered 503, so that a request of an address that holds less is read at once.
+// from 17 addresses closed an honest upload unanswered. Past what it holds in all, of the requests whose peers have
+// stopped sending, the address that holds the most gives up its largest, answered 503, so that an upload is read at
+// once.
 TEST_F(FairGateTest, ManyAddressesThatFillTheGateLeaveRoomForAnother) {
     const std::string honest = Request(400'000);
     const struct {
@@ -90,15 +91,19 @@ TEST_F(FairGateTest, ManyAddressesThatFillTheGateLeaveRoomForAnother) {
         EXPECT_TRUE(upload.ReadUntil(SizeOf(honest.size()), 1000).starts_with("HTTP/1.1 200 "));
         EXPECT_LT(SteadyClock::now() - start, 500ms);
 
+        // One holder gives way past the bound, with a status that says when to come again; the others are read whole.
+        int refused = 0;
         for (std::size_t i = 0; i < held.size(); ++i) {
             held[i].Send("x");
-            const bool isRefused = isPast && i == 3;
-            const std::string answer = held[i].ReadUntil(isRefused ? "}" : SizeOf(sizes[i] + 1), 1000);
-            EXPECT_TRUE(answer.starts_with(isRefused ? "HTTP/1.1 503 " : "HTTP/1.1 200 ")) << i << answer;
-            if (isRefused) {
+            const std::string answer = held[i].ReadUntil(SizeOf(sizes[i] + 1), 1000);
+            if (answer.starts_with("HTTP/1.1 503 ")) {
+                ++refused;
                 EXPECT_NE(answer.find("Retry-After: "), std::string::npos) << answer;
+            } else {
+                EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 ")) << i << answer;
             }
         }
+        EXPECT_EQ(refused, isPast ? 1 : 0);
     }
 }
 
@@ -121,6 +126,85 @@ TEST_F(FairGateTest, AnAddressPastItsShareIsRefused) {
         first.Send("x");
         EXPECT_TRUE(first.ReadUntil(SizeOf(First + 1), 1000).starts_with("HTTP/1.1 200 "));
     }
+}
+
+// Where the address that held the most gave up its request to any address that held less: 90 addresses that each
+// held 3 MB of a body they never ended, and sent it again when refused, made an honest save of 4 MiB 503 on almost
+// every try, as it came to hold the most. A request whose peer has stopped sending gives up its room to one whose peer
+// sends it on, which is read at once, whatever its size within its address's share.
+TEST_F(FairGateTest, AnHonestUploadIsReadBesideAddressesThatEachHoldLessAndComeAgain) {
+    constexpr int Holders = 12;
+    std::atomic<int> refused = 0;
+    for (const std::size_t past : {std::size_t{0}, std::size_t{1}}) {
+        SCOPED_TRACE(past ? "the holders one byte past what the gate holds" : "the holders at what the gate holds");
+        // Each holds its part of the gate's bound of a body 1 MB longer, and sends it again whenever it is closed.
+        std::atomic<bool> isOver = false;
+        std::vector<std::thread> holders;
+        for (int i = 0; i < Holders; ++i) {
+            holders.emplace_back([&, i] {
+                const std::string from = "127.0.0." + std::to_string(10 + i);
+                const std::size_t bytes = GateHolds / Holders + (i == 0 ? past + GateHolds % Holders : 0);
+                for (int opened = 0; !isOver && opened < 200; ++opened) {
+                    RawConnection connection(_port, from.c_str());
+                    connection.Send(Request(bytes + (1 << 20)).substr(0, bytes));
+                    while (!isOver && !connection.IsClosed(50)) {
+                    }
+                    if (!isOver) ++refused;
+                }
+            });
+        }
+        std::this_thread::sleep_for(500ms);
+        // Uploads of a megabyte and of nearly all that the address may hold, each answered at once.
+        for (const std::size_t bytes : {std::size_t{1} << 20, HeldPerPeer - (4 << 10)}) {
+            for (int tries = 0; tries < 4; ++tries) {
+                httplib::Client client("127.0.0.1", _port);
+                client.set_write_timeout(5);
+                client.set_read_timeout(5);
+                const std::string body(bytes, 'b');
+                const auto start = SteadyClock::now();
+                const auto reply = client.Post("/size", body, "text/plain");
+                // The holders' threads are joined below, whatever the answer.
+                EXPECT_TRUE(reply && reply->status == 200)
+                    << bytes << ": "
+                    << (reply ? std::to_string(reply->status) + " " + reply->body : httplib::to_string(reply.error()));
+                EXPECT_LT(SteadyClock::now() - start, 1s) << bytes;
+            }
+        }
+        isOver = true;
+        for (std::thread& holder : holders) holder.join();
+        std::this_thread::sleep_for(300ms);
+    }
+    // The holders filled the gate, and gave up their room as they held it.
+    EXPECT_GT(refused, 0);
+}
+
+// Uploads that are all being sent, and that come to more than the gate holds: those that came first are read first,
+// taking room from those that came last, so that every one is answered at once, and none is left waiting for room that
+// nobody gives up.
+TEST_F(FairGateTest, UploadsBeingSentPastWhatTheGateHoldsAreEachAnswered) {
+    constexpr int Uploads = 12;
+    const std::string request = Request(GateHolds / 8);
+    std::vector<std::string> answers(Uploads);
+    std::vector<std::thread> uploads;
+    const auto start = SteadyClock::now();
+    for (int i = 0; i < Uploads; ++i) {
+        uploads.emplace_back([&, i] {
+            RawConnection connection(_port, ("127.0.0." + std::to_string(30 + i)).c_str());
+            if (connection.SendWithin(request, 8000)) answers[i] = connection.Read(8000);
+        });
+    }
+    for (std::thread& upload : uploads) upload.join();
+    EXPECT_LT(SteadyClock::now() - start, 3s);
+    int read = 0;
+    for (const std::string& answer : answers) {
+        read += answer.starts_with("HTTP/1.1 200 ");
+        if (!answer.starts_with("HTTP/1.1 200 ")) {
+            EXPECT_TRUE(answer.starts_with("HTTP/1.1 503 ")) << answer.substr(0, 200);
+            EXPECT_NE(answer.find("Retry-After: "), std::string::npos) << answer.substr(0, 200);
+        }
+    }
+    // At least as many as the gate holds at once.
+    EXPECT_GE(read, 7);
 }
 
 using ServiceGateTest = ServicesTest;

@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <thread>
@@ -45,6 +46,17 @@ public:
     }
 
     void Send(const std::string& bytes) const { send(_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    // Sends what the other end takes within the time; whether all of it went.
+    bool SendWithin(const std::string& bytes, int timeoutMs) const {
+        const timeval wait{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+        setsockopt(_socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        for (std::size_t sent = 0; sent < bytes.size();) {
+            const ssize_t count = send(_socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (count <= 0) return false;
+            sent += static_cast<std::size_t>(count);
+        }
+        return true;
+    }
     // The first bytes that come within the time.
     std::string Read(int timeoutMs) const {
         pollfd wait{_socket, POLLIN, 0};

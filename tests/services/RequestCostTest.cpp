@@ -232,7 +232,7 @@ TEST_F(RequestCostTest, HonestPlayersAreAnsweredAtOnceWhateverAnotherClientSends
     const std::vector<Costly> kinds = {
         {"an analytics form of 1,200,000 records", "/analytics/qlvu/user",
          "batchParams=" + Joined("table%3De", 1'200'000, "#os#"), FormType, 1, 400},
-        {"analytics records of 200,000 keys", "/analytics/qlvu/user", oneRecordOfManyKeys, FormType, 1, 200},
+        {"analytics records of 200,000 keys", "/analytics/qlvu/user", oneRecordOfManyKeys, FormType, 1, 400},
         {"log packs of 36 objects of 20,000 members", "/logs/collector", wideList, "application/json", 1, 400},
         {"a sync report whose data holds as many", "/sync",
          form(SyncForm("attacker", R"({"specialEvents":{"e":{"x":)" + wideList + "}}}")), FormType, 1, 400},
@@ -277,7 +277,8 @@ TEST_F(RequestCostTest, HonestPlayersAreAnsweredAtOnceWhateverAnotherClientSends
             EXPECT_LT(took[i], 3.0 * Slowness) << kind.Name << " took " << took[i] << " s";
         }
     }
-    EXPECT_EQ(Integer(Rows("SELECT count(*) FROM analytics")[0][0]), Attackers);
+    // A record of 200,000 keys is read whole, and is past what one record keeps.
+    EXPECT_EQ(Integer(Rows("SELECT count(*) FROM analytics")[0][0]), 0);
 }
 
 }  // namespace
