@@ -33,3 +33,15 @@ while(long_tests)
     list(POP_FRONT long_tests name seconds)
     set_tests_properties("${name}" PROPERTIES COST ${seconds})
 endwhile()
+
+# Tests that time how the services answer an honest player beside a crowd of others: each holds its own bound of a
+# second or two, which the work of every other test beside it on the machine would eat into. They run alone, once the
+# others are done.
+set(alone_tests
+    "services/FairGateTest.AnHonestUploadIsReadBesideAddressesThatEachHoldLessAndComeAgain"
+    "services/FairGateTest.UploadsBeingSentPastWhatTheGateHoldsAreEachAnswered"
+    "services/RequestCostTest.HonestPlayersAreAnsweredAtOnceWhateverAnotherClientSends"
+    "services/CollectorsTest.FullBatchesBesideTheLargestRecordLeaveAnHonestPlayerWaitingLittle")
+foreach(name IN LISTS alone_tests)
+    set_tests_properties("${name}" PROPERTIES RUN_SERIAL TRUE)
+endforeach()
