@@ -950,9 +950,9 @@ TEST_F(TownScreenTest, TheSideColumnRestsOnWholeIcons) {
     }
 }
 
-// Held sideways, the column shows as many whole icons as fit between the top bar and the buttons below it, with its
-// arrows beside them, clear of both and of the icons; held upright it shows the four it always has, also when turned
-// back.
+// Held sideways, the column shows as many whole icons as fit between the top bar and the foot of its rectangle, which
+// ends 320 above the screen's foot, clear of the buttons below, with its arrows beside them, clear of both and of the
+// icons; held upright it shows the four it always has, also when turned back.
 TEST_F(TownScreenTest, TheSideColumnShowsAsManyIconsAsFitBetweenTheTopBarAndTheButtonsBelow) {
     game.Boot(RestoredUpTo("10"));
     SideColumnOfSales column;
@@ -971,6 +971,11 @@ TEST_F(TownScreenTest, TheSideColumnShowsAsManyIconsAsFitBetweenTheTopBarAndTheB
             barBottom = std::min(barBottom, ScreenRect(hud.ById(id)).min.y);
         for (const char* id : {"passSpot", "clanSpot"})
             buttonsTop = std::max(buttonsTop, ScreenRect(hud.ById(id)).max.y);
+        const Node& columnRect = hud.ById("offersRect");
+        const float scale = ScreenRect(columnRect).Size().y / columnRect.Size().y,
+                    columnBottom = ScreenRect(columnRect).min.y;
+        EXPECT_NEAR((columnBottom - ScreenRect(*columnRect.Parent()).min.y) / scale, 320, 0.5f)
+            << width << "x" << height;
 
         int whole = 0;
         for (const auto& icon : column.icons) {
@@ -991,7 +996,7 @@ TEST_F(TownScreenTest, TheSideColumnShowsAsManyIconsAsFitBetweenTheTopBarAndTheB
         }
         const float length = ScreenRect(column.icons[0]->GetNode()).Size().y,
                     pitch = ScreenRect(column.icons[0]->GetNode()).max.y - ScreenRect(column.icons[1]->GetNode()).max.y;
-        const int fit = static_cast<int>(std::floor((barBottom - buttonsTop - length) / std::abs(pitch))) + 1;
+        const int fit = static_cast<int>(std::floor((barBottom - columnBottom - length) / std::abs(pitch))) + 1;
         EXPECT_EQ(whole, fit) << width << "x" << height;
         EXPECT_GE(whole, 3) << width << "x" << height;
     }

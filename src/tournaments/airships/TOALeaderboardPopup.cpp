@@ -95,17 +95,7 @@ void TOALeaderboardPopup::Initialize(const std::string& toId, std::shared_ptr<Le
     // A window that is open already is built anew, not twice over.
     ClearLanes();
     _chainStarted = false;
-    // Without a board the window waits with its spinner for the final one that the model is fetching. A board that
-    // stands in for the race's, with the player alone, stays until the window is opened again.
-    _waitsForBoard = !data;
     if (data) BuildLeaderboard(*data, state.Score);
-}
-
-void TOALeaderboardPopup::OnEvent(const TOLeaderboardChangedEvent& e) {
-    if (!_waitsForBoard || !_toModel || !e.Data || e.Data != _toModel->LeaderBoard()) return;
-    _waitsForBoard = false;
-    ClearLanes();
-    BuildLeaderboard(*e.Data, _toModel->TypedState().Score);
 }
 
 void TOALeaderboardPopup::ClearLanes() {

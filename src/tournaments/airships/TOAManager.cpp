@@ -138,15 +138,13 @@ void TOAModel::ShowLeaderboard() {
 void TOAModel::OnClickResultsState() {
     _isFinalLeaderboardShownThisTownEnter = true;
     if (LeaderBoard()) {
-        if (IsFinalLeaderboardRecieved) {
+        // The board held is shown at once; the final board, asked for meanwhile, is in by the time the airships have
+        // flown, and the result is read from it.
+        if (IsFinalLeaderboardRecieved)
             BuildVisualLeaderboard();
-            ShowLeaderboardUI(LeaderBoard());
-            return;
-        }
-        // The board held is one of the race, its places not the final ones that the race pays for: the window waits
-        // for the final board, which it is built from as it comes, rather than fly the airships twice.
-        FetchAndBuildVisualLeaderboard();
-        if (IsRunning()) GetLeaderboardPopup().Initialize(State->Id, nullptr);
+        else
+            FetchAndBuildVisualLeaderboard();
+        ShowLeaderboardUI(LeaderBoard());
         return;
     }
     UiManager::GetOrCreateUi<CommonMessageUI>(Session()).Initialize(
@@ -154,10 +152,9 @@ void TOAModel::OnClickResultsState() {
     FetchAndBuildVisualLeaderboard();
 }
 
-void TOAModel::OnFinalLeaderboardReceived() {
-    // An open board builds itself from the final board; only without one is the board shown again.
-    if (!UiManager::GetUI<TOALeaderboardPopup>()) TOModelBase::OnFinalLeaderboardReceived();
-}
+// The results shown once in a visit to the town are not queued again when the final board comes: the board shown
+// reads its result from the final board at its end.
+void TOAModel::OnFinalLeaderboardReceived() {}
 
 void TOAModel::ShowLeaderboardUI(std::shared_ptr<LeaderBoardData> data) {
     // The board may be asked for after the race has ended and left the manager (an airship chosen in its last moment,
@@ -308,9 +305,15 @@ std::function<void()> TOAModel::GetResultVisualLeagueAction() {
 
 void TOAModel::OnEvent(const TOLeaderWinAnimationEvent& e) {
     if (e.ToStateId != State->Id || GetTOFlowState() != TOProgressState::RESULTS) return;
-    // A place read from a board of the race would pay the wrong reward: the final board is asked for first.
-    if (!IsFinalLeaderboardRecieved) return FetchAndBuildVisualLeaderboard();
-    ShowTounamentResultRewardUi();
+    if (IsFinalLeaderboardRecieved) return ShowTounamentResultRewardUi();
+    // A place read from a board of the race would pay the wrong reward. When the final board has not come by the end
+    // of the flights, it is asked for again, and the result follows it on the board that is still open.
+    const auto self = Self();
+    FetchLeaderBoardData([self] {
+        self->BuildVisualLeaderboard();
+        if (self->IsFinalLeaderboardRecieved && self->IsRunning() && UiManager::GetUI<TOALeaderboardPopup>())
+            self->ShowTounamentResultRewardUi();
+    });
 }
 
 void TOAModel::ShowTounamentResultRewardUi() {

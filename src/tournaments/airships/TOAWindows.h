@@ -266,7 +266,7 @@ private:
     bool _propellerAnimPlayed = false;
 };
 
-class TOALeaderboardPopup : public UIPopupBase, public ISubscriber<TOLeaderboardChangedEvent> {
+class TOALeaderboardPopup : public UIPopupBase {
 public:
     static constexpr float FLY_MIN_DURATION = 2.0f;
     static constexpr float FLY_MAX_DURATION = 5.0f;
@@ -274,8 +274,6 @@ public:
 
     void Initialize(const std::string& toId, std::shared_ptr<LeaderBoardData> data);
     void CloseWithTween() { TweenOutAndClose(); }
-    // The final board came while the window waited for it with its spinner.
-    void OnEvent(const TOLeaderboardChangedEvent& e) override;
     void ShowRewardTooltip(TOALeaderBoardRenderer& targetItem);
     void ScrollToPlayer();
     TOALeaderboardProgressBar& ProgressBar() const { return *_progressBar; }
@@ -329,8 +327,6 @@ private:
     Owner _timer;
     // The score tweens run around by each flight, which outlives the window.
     std::vector<Sequence> _flights;
-    // Opened without a board: only the spinner, until the final board comes.
-    bool _waitsForBoard = false;
     // The introduction and the presents follow the player's lane once for each opening, however often it is built.
     bool _chainStarted = false;
 };

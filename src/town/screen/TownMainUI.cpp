@@ -33,6 +33,8 @@ const ResetRegistration reset(ResetPhase::Game, [] {
 
 // Moves the pass's arrow from the icon's middle to where it points at the icon from above.
 const Vec2 PassArrowOffset(100, 300);
+// Where the column of offer icons ends above the foot of the screen, clear of the pass and the clan.
+constexpr float OffersPanelBottomOffset = 320;
 
 }  // namespace
 
@@ -75,6 +77,9 @@ void TownMainUI::InitializeBattlePass() {
     }
     _seasonIcon = season.Icon;
     _seasonOfferId = season.Icon ? season.OfferId : std::string();
+    Insets margin = _offersRect->Margin();
+    margin.bottom = OffersPanelBottomOffset;
+    _offersRect->SetMargin(margin);
 
     _bpSlotLocked->GetNode().SetActive(!season.Icon);
     if (!season.Icon) {

@@ -68,6 +68,7 @@ private:
     Ref<Node> _bpLocator{this, "passSpot"};
     Ref<IconSlotBPLocked> _bpSlotLocked{this, "bpLocked"};
     Ref<Node> _clanSlot{this, "clanSpot"};
+    Ref<Node> _offersRect{this, "offersRect"};
     Handle<IconSlotBase> _seasonIcon;
     std::string _seasonOfferId;
 };

@@ -15,6 +15,7 @@
 #include "platform/draw/Camera.h"
 #include "platform/draw/Image.h"
 #include "platform/motion/Animator.h"
+#include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "ui/texts/TextId.h"
@@ -243,6 +244,27 @@ TEST_F(ScreensTest, EveryPreviewOfTheHelpBookPlaysThroughItsCaptions) {
             game.WaitUntil([&] { return TextOf(Part<MechanicTutorialUI>("caption")) == text; }, caption, 2);
         }
     }
+}
+
+// Coming back to the game starts the page's preview over; its caption changes only as the new preview reaches its first
+// phase, not at once.
+TEST_F(ScreensTest, ThePreviewStartsOverOnReturnAndItsCaptionFollowsIt) {
+    Boot();
+    UiManager::GetOrCreateUi<MechanicTutorialUI>(game.Session()).Initialize();
+    const auto& page = game.Session().GameData.Templates().GetMatch3MechanicPreviewTemplates().at(0);
+    ASSERT_GE(page.Description.size(), 2u);
+    const auto caption = [&] { return TextOf(Part<MechanicTutorialUI>("caption")); };
+    const Animator* before = Part<MechanicTutorialUI>("preview").GetInChildren<Animator>();
+    Part<MechanicTutorialUI>("preview").GetInChildren<Animator>()->SetSpeed(20);
+    const std::string second = Localization::GetText(page.Description[1]);
+    game.WaitUntil([&] { return caption() == second; }, "the preview's second phase", 2);
+
+    Stage::SetFocused(false);
+    Stage::SetFocused(true);
+    EXPECT_NE(Part<MechanicTutorialUI>("preview").GetInChildren<Animator>(), before);
+    EXPECT_EQ(caption(), second);
+    game.WaitUntil([&] { return caption() == Localization::GetText(page.Description[0]); },
+                   "the new preview's first phase", 2);
 }
 
 TEST_F(ScreensTest, TheHelpBookOpensOnlyPagesThatThePlayerHasMet) {

@@ -741,30 +741,22 @@ TEST_F(AirshipWindows, TheBoardShowsFourLanesAtOnceOnEveryScreen) {
     }
 }
 
-// The race over, the board of the race held is not the final one: the board waits for the final board and flies the
-// airships once, on it, to the places that the race pays for; the leader is seen at the end of its lane.
-TEST_F(AirshipWindows, AFinishedRaceFliesOnceOnItsFinalBoard) {
+// The race over, the board opens at once on the board held, while the final board is asked for; its airships fly once,
+// and the result at the end of them is read from the final board, which has come meanwhile.
+TEST_F(AirshipWindows, AFinishedRaceShowsItsLastBoardAtOnceAndFliesOnce) {
     const auto model = JoinedSkyRace(10, 30);
     ASSERT_FALSE(model->IsFinalLeaderboardRecieved);
     game.Skip(std::chrono::seconds(model->ResultStateStartTimestamp() - TimeHelper::NowTotalSeconds() + 1));
     ASSERT_EQ(model->GetTOFlowState(), TOProgressState::RESULTS);
 
-    // Every lane ever shown belongs to the final board.
-    const auto onFinalBoard = [&](const TOALeaderboardPopup& popup) {
-        if (popup.Renderers().empty()) return true;
-        if (!model->IsFinalLeaderboardRecieved) return false;
-        const auto& rows = *model->LeaderBoard()->Leaderboard;
-        return std::ranges::all_of(
-            popup.Renderers(), [&](const auto& lane) { return std::ranges::find(rows, lane->Data()) != rows.end(); });
-    };
-    int stale = 0;
     game.WaitUntil([&] { return game.IsOpen("TOALeaderboardPopup"); }, "the finished race's board", 30);
     TOALeaderboardPopup& popup = model->GetLeaderboardPopup();
+    EXPECT_FALSE(popup.Renderers().empty()) << "the board waited for the final one";
+    EXPECT_FALSE(popup.GetNode().ById("spinner").IsActiveSelf());
     std::vector<const TOALeaderBoardRenderer*> built;
     int builds = 0;
     game.WaitUntil(
         [&] {
-            if (!onFinalBoard(popup)) ++stale;
             std::vector<const TOALeaderBoardRenderer*> lanes;
             for (const auto& lane : popup.Renderers()) lanes.push_back(&*lane);
             if (!lanes.empty() && lanes != built) {
@@ -774,7 +766,6 @@ TEST_F(AirshipWindows, AFinishedRaceFliesOnceOnItsFinalBoard) {
             return game.IsOpen("TOAPersonalRewardUI") || game.IsOpen("TOARewardUI");
         },
         "the end of the race's windows", 60);
-    EXPECT_EQ(stale, 0) << "lanes of the race's board were shown";
     EXPECT_EQ(builds, 1);
     EXPECT_TRUE(model->IsFinalLeaderboardRecieved);
 
@@ -785,6 +776,23 @@ TEST_F(AirshipWindows, AFinishedRaceFliesOnceOnItsFinalBoard) {
     const Rect view = lanes.GetNode().WorldRect(), leader = popup.Renderers().front()->Airship().WorldRect();
     EXPECT_LE(leader.max.x, view.max.x + 0.5f);
     EXPECT_GE(leader.min.x, view.min.x - 0.5f);
+}
+
+// Closed before its airships have flown, the finished race's board is not opened again by itself when the final board
+// comes: its results are shown once in a visit to the town, and the race's icon opens them again.
+TEST_F(AirshipWindows, AFinishedRacesBoardClosedEarlyWaitsForTheNextVisit) {
+    const auto model = JoinedSkyRace(10, 30);
+    game.Skip(std::chrono::seconds(model->ResultStateStartTimestamp() - TimeHelper::NowTotalSeconds() + 1));
+    game.WaitUntil([&] { return game.IsOpen("TOALeaderboardPopup"); }, "the finished race's board", 30);
+    game.Tap("TOALeaderboardPopup/closeButton");
+    game.WaitUntil([&] { return !game.IsOpen("TOALeaderboardPopup") && model->IsFinalLeaderboardRecieved; },
+                   "the final board, with the board closed", 30);
+    for (int i = 0; i < 10; ++i) {
+        game.Wait(1);
+        EXPECT_FALSE(game.IsOpen("TOALeaderboardPopup"));
+        EXPECT_FALSE(TownActionQueueManager::Instance().HasAction<TOAResultPopupAction>());
+    }
+    EXPECT_FALSE(model->TypedState().FinishRewardTaken);
 }
 
 }  // namespace

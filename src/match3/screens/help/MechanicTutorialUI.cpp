@@ -87,17 +87,19 @@ void MechanicTutorialUI::SelectMechanic(const std::string& mechanicId) {
     _currentSlot = slot;
     slot->Select();
     _title->SetTextId(slot->Template->Name);
-    RestartPreview();
-}
-
-void MechanicTutorialUI::RestartPreview() {
-    if (!_currentSlot) return;
-
-    OnEvent(InfoBookPreviewAnimStateChanged{0});
+    // The captions come from the preview itself, as its animation reaches each phase.
     _preview->DestroyChildren();
     ResourcesHelper::InstantiatePrefab(
-        fmt::format("{}/{}", Constants::MechanicPreviewsPath, _currentSlot->Template->PreviewPrefabName),
-        _preview.Get());
+        fmt::format("{}/{}", Constants::MechanicPreviewsPath, slot->Template->PreviewPrefabName), _preview.Get());
+}
+
+// The page is chosen anew, and its preview starts over from its first phase.
+void MechanicTutorialUI::RestartPreview() {
+    if (!_currentSlot) return;
+    const std::string mechanicId = _currentSlot->Template->Id;
+    _currentSlot->Deselect();
+    _currentSlot = {};
+    SelectMechanic(mechanicId);
 }
 
 // The preview goes with the window.
