@@ -547,6 +547,36 @@ TEST(Drawing, AFrameReachesTheBackEndOnceAllItsTexturesAreWritten) {
     EXPECT_THAT(frame(), testing::MatchesRegex("w+bd+"));
 }
 
+// A sliced picture drawn wide and tall, as a window's panel or a long button is, stretches its middle far past its
+// corners: that part repeats a row or column of its pixels, and asks for no finer copy than the corners do. Drawn
+// larger, with corners that need the full pixels, it has them everywhere.
+TEST(Drawing, ASlicedPictureStretchedFarIsDrawnFromTheCopyItsCornersNeed) {
+    // Pixels twice as fine as the reference size, as the game's art has them.
+    Resources::Mount(Resources::MemorySource(
+        {{"art/test/sprites.txt", "test/sliced 96 96 24 24 24 24"}, {"art/test/sliced.png", RedPng(200, 192)}}));
+    Screen::Resize(800, 600);
+    struct Case {
+        const char* size;
+        int scale;
+        const char* note;
+    };
+    for (const Case& drawn :
+         {Case{"700 60", 1, "test/sliced 1"}, Case{"60 500", 1, "test/sliced 1"}, Case{"350 30", 2, "test/sliced 0"}}) {
+        SCOPED_TRACE(drawn.size);
+        Node& canvas = Template::Parse(fmt::format(R"(<Canvas scaleFactor="{}"><Image sprite="test/sliced" size="{}"/>
+                                                      </Canvas>)",
+                                                   drawn.scale, drawn.size))
+                           .Instantiate();
+        SoftwareBackend backend;
+        Renderer renderer(backend);
+        Sprite::StartNotingReads();
+        for (int frame = 0; frame < 3; ++frame) renderer.Draw(canvas);
+        // The details that the frames drew it at.
+        EXPECT_EQ(Sprite::StopNotingReads(), std::vector<std::string>{drawn.note});
+        canvas.Destroy();
+    }
+}
+
 // Frames of a sixtieth until one where an ambient beat falls, or one where none does.
 // At 60 frames a second, a beat comes within this many frames, and so does the frame after it.
 constexpr int FramesOfABeat = static_cast<int>(60 / AmbientBeatsPerSecond) + 1;

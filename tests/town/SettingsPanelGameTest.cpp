@@ -1,10 +1,16 @@
 // The side panel's Settings tab in the running town.
+#include <map>
+#include <sstream>
+
 #include "app/GameTest.h"
 #include "core/Constants.h"
 #include "gamedata/ShippedGameData.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Label.h"
+#include "platform/draw/Sprite.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SoftwareBackend.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
@@ -148,6 +154,41 @@ TEST_F(GameTest, TheSettingsOfferTheProblemReportAlsoWhileItsFeatureIsOff) {
     game.Wait(1);
     EXPECT_TRUE(UiManager::GetUI<SettingsUI>()->IsFolded());
     EXPECT_FALSE(game.IsOpen("DefaultPopupUI"));
+}
+
+// Open, the panel's background, cards and buttons stretch far past their corners. Each of those sliced pictures is read
+// at one detail, that of its corners: their stretched middles had a finer copy of each made beside it, some megabytes
+// that every opening of the panel held. (Others, such as a counter, are drawn at two sizes, in the panel and the bars.)
+TEST_F(GameTest, TheOpenPanelsSlicedPicturesAreEachReadAtOneDetail) {
+    game.Boot();
+    for (const auto& [width, height] : {std::pair{1920, 1080}, {640, 960}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        game.Resize(width, height);
+        game.Wait(1);
+        // Drawn from nothing, so that every picture of the town and the panel is read.
+        SoftwareBackend backend;
+        Renderer renderer(backend);
+        Sprite::StartNotingReads();
+        renderer.Draw(Stage::Root());
+        game.Tap("settingsTab/foldedState");
+        game.Wait(1);
+        renderer.Draw(Stage::Root());
+        // A note is the picture's name, then a detail for each form drawn.
+        std::map<std::string, int> details;
+        for (const std::string& note : Sprite::StopNotingReads()) {
+            std::istringstream words(note);
+            std::string name, detail;
+            words >> name;
+            while (words >> detail) ++details[name];
+        }
+        for (const char* sliced :
+             {"hud/side_panel", "ui/card", "ui/slot", "ui/button_blue", "ui/button_violet", "ui/button_orange"}) {
+            ASSERT_NE(Sprite::Find(sliced).Borders(), Insets()) << sliced;
+            EXPECT_EQ(details[sliced], 1) << sliced;
+        }
+        game.Tap("SettingsUI/veil");
+        game.Wait(1);
+    }
 }
 
 }  // namespace

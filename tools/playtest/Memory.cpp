@@ -18,6 +18,8 @@
 #include "playtest/Campaign.h"
 #include "playtest/GameDriver.h"
 #include "playtest/Verbs.h"
+#include "town/settings/SettingsUI.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -88,10 +90,15 @@ public:
         _thread.join();
     }
 
-    // Where the game is now.
+    // Where the game is now: its state and every window open, the one on top last. The side panel stands in the town
+    // all the time, folded to its column of tabs unless the player has opened it.
     void Note(GameDriver& game) {
-        const std::vector<std::string> windows = game.Windows();
-        std::string now = game.StateName() + (windows.empty() ? "" : " " + windows.back());
+        std::string now = game.StateName();
+        for (const std::string& window : game.Windows()) {
+            now += " " + window;
+            const auto* panel = window == "SettingsUI" ? UiManager::GetUI<SettingsUI>() : nullptr;
+            if (panel) now += panel->IsFolded() ? " (folded)" : " (open)";
+        }
         const std::lock_guard lock(_mutex);
         if (now != _now) _now = std::move(now);
     }

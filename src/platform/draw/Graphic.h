@@ -21,6 +21,10 @@ public:
     virtual void Triangles(const Sprite& sprite, std::span<const Vertex> vertices) = 0;
     virtual void Quad(const Sprite& sprite, const Rect& rect, const Rect& uv = {Vec2(0), Vec2(1)},
                       Color color = {}) = 0;
+    // A quad of a part of the sprite that repeats one row or column of its pixels along the way it is stretched, as
+    // the middle of a sliced picture does: it asks for no finer copy of the sprite than `pixelsPerUnit` (screen pixels
+    // to a reference pixel), however far it is stretched.
+    virtual void StretchedQuad(const Sprite& sprite, const Rect& rect, const Rect& uv, float pixelsPerUnit) = 0;
     // A whole sprite, turned about its centre.
     void Stamp(const Sprite& sprite, Vec2 center, Vec2 size, float degrees, Color color);
     // A band of the given width along the points, with the sprite stretched along it.

@@ -100,7 +100,8 @@ void Image::Draw(Painter& painter) {
     }
 }
 
-void Image::DrawPatch(Painter& painter, const Rect& rect, const Rect& uv, const Rect& visible) const {
+void Image::DrawPatch(Painter& painter, const Rect& rect, const Rect& uv, const Rect& visible,
+                      std::optional<float> mostDetail) const {
     const Rect shown = rect.Intersection(visible);
     if (shown.IsEmpty()) return;
 
@@ -108,7 +109,12 @@ void Image::DrawPatch(Painter& painter, const Rect& rect, const Rect& uv, const 
         const Vec2 at = uv.At((point - rect.min) / rect.Size());
         return Vec2(_flipX ? 1 - at.x : at.x, _flipY ? 1 - at.y : at.y);
     };
-    painter.Quad(_sprite, shown, {uvAt(shown.min), uvAt(shown.max)});
+    const Rect shownUv{uvAt(shown.min), uvAt(shown.max)};
+    if (mostDetail) {
+        painter.StretchedQuad(_sprite, shown, shownUv, *mostDetail);
+    } else {
+        painter.Quad(_sprite, shown, shownUv);
+    }
 }
 
 void Image::DrawSliced(Painter& painter, const Rect& rect, const Rect& visible) const {
@@ -123,10 +129,18 @@ void Image::DrawSliced(Painter& painter, const Rect& rect, const Rect& visible) 
     const std::array stops{rect.min, rect.min + low * scale, rect.max - high * scale, rect.max};
     const std::array uvs{Vec2(0), low / _sprite.Size(), 1.0f - high / _sprite.Size(), Vec2(1)};
 
+    // The middle row and column repeat a row or column of pixels along the way they are stretched, and need no finer
+    // copy of the sprite than the corners do; along a side without borders the picture is stretched whole, and asks
+    // for the detail that its stretch does.
+    const Vec2 hasBorders(low.x + high.x > 0, low.y + high.y > 0);
+    const Vec2 unitsPerPixel = glm::mix(rect.Size() / _sprite.Size(), Vec2(scale), hasBorders);
+    const float stretchedDetail = painter.PixelsPerUnit() * std::max(unitsPerPixel.x, unitsPerPixel.y);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 3; ++x) {
-            DrawPatch(painter, {{stops[x].x, stops[y].y}, {stops[x + 1].x, stops[y + 1].y}},
-                      {{uvs[x].x, uvs[y].y}, {uvs[x + 1].x, uvs[y + 1].y}}, visible);
+            const Rect patch{{stops[x].x, stops[y].y}, {stops[x + 1].x, stops[y + 1].y}};
+            const Rect uv{{uvs[x].x, uvs[y].y}, {uvs[x + 1].x, uvs[y + 1].y}};
+            const bool isCorner = x != 1 && y != 1;
+            DrawPatch(painter, patch, uv, visible, isCorner ? std::nullopt : std::optional(stretchedDetail));
         }
     }
 }

@@ -1,6 +1,8 @@
 // A sprite, or a plain colour, in a node's rectangle.
 #pragma once
 
+#include <optional>
+
 #include "platform/base/Enum.h"
 #include "platform/draw/Graphic.h"
 
@@ -44,7 +46,9 @@ protected:
 private:
     ImageFit EffectiveFit() const;
     Rect SpriteRect() const;
-    void DrawPatch(Painter& painter, const Rect& rect, const Rect& uv, const Rect& visible) const;
+    // With `mostDetail`, a stretched part that asks for no finer copy of the sprite than that.
+    void DrawPatch(Painter& painter, const Rect& rect, const Rect& uv, const Rect& visible,
+                   std::optional<float> mostDetail = std::nullopt) const;
     void DrawSliced(Painter& painter, const Rect& rect, const Rect& visible) const;
     void DrawTiled(Painter& painter, const Rect& rect, const Rect& visible) const;
     void DrawRadial(Painter& painter, const Rect& rect) const;

@@ -161,6 +161,16 @@ void Renderer::Quad(const Sprite& sprite, const Rect& rect, const Rect& uv, Colo
     }
 }
 
+void Renderer::StretchedQuad(const Sprite& sprite, const Rect& rect, const Rect& uv, float pixelsPerUnit) {
+    // Back to no bound even when the quad throws, which the item's draw is guarded against.
+    struct Bound {
+        float& mostDetail;
+        ~Bound() { mostDetail = std::numeric_limits<float>::infinity(); }
+    } bound{_mostDetail};
+    _mostDetail = pixelsPerUnit;
+    Quad(sprite, rect, uv, {});
+}
+
 void Renderer::Triangles(const Sprite& sprite, std::span<const Vertex> vertices) {
     if (vertices.size() < 3) return;
 
@@ -174,8 +184,8 @@ void Renderer::Triangles(const Sprite& sprite, std::span<const Vertex> vertices)
     }
     if (!bounds.Overlaps(_item->clip ? _item->clip->bounds : Rect{Vec2(0), Screen::Size()})) return;
 
+    const float pixelsPerUnit = std::min(Magnification(sprite, _projected), _mostDetail);
     if (!_waitsForSprites) {
-        const float pixelsPerUnit = Magnification(sprite, _projected);
         if (_textures.NeedsPixels(sprite, pixelsPerUnit, state.grey)) {
             TextureCache::BeginDecoding(sprite, pixelsPerUnit);
             _metNewSprite = true;
@@ -186,7 +196,7 @@ void Renderer::Triangles(const Sprite& sprite, std::span<const Vertex> vertices)
         }
     }
 
-    _region = _textures.Find(sprite, Magnification(sprite, _projected), state.grey);
+    _region = _textures.Find(sprite, pixelsPerUnit, state.grey);
     if (_groundPiece || state.space != DrawState::Space::Ground) TrimToContent();
     // What lies under it need not be drawn, though its pictures are made ready for when it goes.
     if (!_group && CoversScreen(_projected)) {

@@ -35,6 +35,7 @@ public:
 private:
     void Triangles(const Sprite& sprite, std::span<const Vertex> vertices) override;
     void Quad(const Sprite& sprite, const Rect& rect, const Rect& uv, Color color) override;
+    void StretchedQuad(const Sprite& sprite, const Rect& rect, const Rect& uv, float pixelsPerUnit) override;
     float PixelsPerUnit() const override;
     bool IsOffScreen(const Rect& rect) const;
 
@@ -89,6 +90,8 @@ private:
     std::vector<Vertex> _projected;
     // Of the piece of a quad on the ground being drawn, the part of its picture.
     std::optional<Rect> _groundPiece;
+    // The finest detail that the triangles being drawn ask for, screen pixels to a reference pixel.
+    float _mostDetail = std::numeric_limits<float>::infinity();
     float _screenHeight = 0;
 
     // The batches of the pictures that lie on the ground ahead of everything else.
