@@ -47,6 +47,9 @@ constexpr std::size_t DrainBytes = 1 << 20;
 constexpr auto FlowTime = std::chrono::seconds(1);
 // How long after its last bytes came it counts so, whatever that read found.
 constexpr auto QuietTime = std::chrono::milliseconds(100);
+// A request whose bytes have come at least this fast on the whole since it began also counts so, for FlowTime after
+// its last bytes: a peer that sends at once may be kept from the processor for a moment between two of its writes.
+constexpr double SendingBytesPerSecond = 1 << 20;
 // The answer to a head that does not end within what the gate takes: the server would read on without a bound.
 constexpr char HeadTooLong[] =
     "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Type: text/plain\r\nContent-Length: 16\r\n"
@@ -732,7 +735,9 @@ struct GuardedServer::Gate {
     // its last bytes came just now. (Between two reads, what the kernel holds of a peer that sends at once may fall
     // short of one read.)
     bool IsComing(const Connection& connection, SteadyClock::time_point now) const {
-        return IsHeldBack(connection) || (connection.IsFlowing && now - connection.Heard < FlowTime) ||
+        const double seconds = std::chrono::duration<double>(now - connection.Since).count();
+        const bool isFast = static_cast<double>(connection.Bytes.size()) >= seconds * SendingBytesPerSecond;
+        return IsHeldBack(connection) || ((connection.IsFlowing || isFast) && now - connection.Heard < FlowTime) ||
                now - connection.Heard < QuietTime;
     }
 
@@ -751,7 +756,12 @@ struct GuardedServer::Gate {
         for (Connection& other : Waiting) {
             if (&other == &reader || other.Stage != Connection::Stage::Request || other.HeadEnd == 0) continue;
             isFirst = isFirst && !(other.Unread > 0 && other.Since < reader.Since);
-            if (!last || other.Since > last->Since) last = &other;
+            // Of those that came after it, the one of the address that holds the most, the last of them among equals:
+            // an upload that came just after a request that keeps coming back gives way to the latter's next copy.
+            if (other.Since > reader.Since &&
+                (!last || holding.Of(other.Peer) > holding.Of(last->Peer) ||
+                 (holding.Of(other.Peer) == holding.Of(last->Peer) && other.Since > last->Since)))
+                last = &other;
             if (IsComing(other, now) || (!isSending && holding.Of(other.Peer) <= mine)) continue;
             const std::size_t theirs = holding.Of(other.Peer);
             if (!stopped || theirs > holding.Of(stopped->Peer) ||
@@ -759,7 +769,7 @@ struct GuardedServer::Gate {
                 stopped = &other;
         }
         if (stopped) return stopped;
-        return isFirst && last && last->Since > reader.Since ? last : nullptr;
+        return isFirst ? last : nullptr;
     }
 
     // When all that the gate may hold is held and a body has come, requests whose peers hold them back give up their

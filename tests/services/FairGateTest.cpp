@@ -139,6 +139,7 @@ TEST_F(FairGateTest, AnHonestUploadIsReadBesideAddressesThatEachHoldLessAndComeA
         SCOPED_TRACE(past ? "the holders one byte past what the gate holds" : "the holders at what the gate holds");
         // Each holds its part of the gate's bound of a body 1 MB longer, and sends it again whenever it is closed.
         std::atomic<bool> isOver = false;
+        std::atomic<int> sent = 0;
         std::vector<std::thread> holders;
         for (int i = 0; i < Holders; ++i) {
             holders.emplace_back([&, i] {
@@ -147,12 +148,17 @@ TEST_F(FairGateTest, AnHonestUploadIsReadBesideAddressesThatEachHoldLessAndComeA
                 for (int opened = 0; !isOver && opened < 200; ++opened) {
                     RawConnection connection(_port, from.c_str());
                     connection.Send(Request(bytes + (1 << 20)).substr(0, bytes));
+                    if (opened == 0) ++sent;
                     while (!isOver && !connection.IsClosed(50)) {
                     }
                     if (!isOver) ++refused;
                 }
             });
         }
+        // Until every holder has sent its part and stopped: one still sending when the uploads begin came before them,
+        // and rightly keeps its room (on a loaded machine that takes longer than a moment).
+        for (const auto until = SteadyClock::now() + 10s; sent < Holders && SteadyClock::now() < until;)
+            std::this_thread::sleep_for(10ms);
         std::this_thread::sleep_for(500ms);
         // Uploads of a megabyte and of nearly all that the address may hold, each answered at once.
         for (const std::size_t bytes : {std::size_t{1} << 20, HeldPerPeer - (4 << 10)}) {
