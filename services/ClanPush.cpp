@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -100,6 +101,10 @@ void ClanPushServer::Accept() {
         socklen_t length = sizeof address;
         const int client = accept(_listener, reinterpret_cast<sockaddr*>(&address), &length);
         if (client < 0) continue;
+        // A new entry and the pong that follows it are two small writes: without this the second waits for the
+        // game's acknowledgement of the first, which the game's system may hold back for some 40 ms.
+        const int noDelay = 1;
+        setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
         char peer[INET_ADDRSTRLEN] = "";
         inet_ntop(AF_INET, &address.sin_addr, peer, sizeof peer);
 

@@ -3,8 +3,10 @@
 // keeps the newest reports within a bound.
 
 #include <httplib.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "services/Endpoints.h"
@@ -33,6 +35,20 @@ constexpr int64_t MaxKeptReports = 100;
 constexpr int64_t MaxKeptReportBytes = 64 << 20;
 
 using TemporaryFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// A file of no name in the folder for temporary files that TMPDIR names (the system's own where it names none), gone
+// once it is closed; null when none can be made.
+TemporaryFile OpenTemporaryFile() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    std::string name = ((error ? std::filesystem::path("/tmp") : folder) / "harrowmire-report-XXXXXX").string();
+    const int descriptor = mkstemp(name.data());
+    if (descriptor < 0) return {nullptr, std::fclose};
+    unlink(name.c_str());
+    TemporaryFile file(fdopen(descriptor, "w+b"), std::fclose);
+    if (!file) close(descriptor);
+    return file;
+}
 
 // Deletes the oldest reports until one of `bytes` more fits (none more: until the kept ones are within bounds).
 void MakeRoomFor(Database& db, int64_t bytes) {
@@ -79,7 +95,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
         const std::string reportId = RequireParam(request, "reportID");
         if (reportId.empty()) throw BadRequest("\"reportID\" is empty");
 
-        TemporaryFile file(std::tmpfile(), std::fclose);
+        TemporaryFile file = OpenTemporaryFile();
         if (!file) throw std::runtime_error("No temporary file for a problem report");
         std::size_t size = 0;
         std::string head;

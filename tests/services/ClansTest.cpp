@@ -574,6 +574,21 @@ public:
         return bytes;
     }
 
+    // The bytes that come until one of them is `last`, or the time is up.
+    std::string ReceiveThrough(char last, int timeoutMs) {
+        std::string bytes;
+        char buffer[4096];
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (bytes.find(last) == std::string::npos && std::chrono::steady_clock::now() < end) {
+            pollfd wait{_socket, POLLIN, 0};
+            if (poll(&wait, 1, 10) <= 0) continue;
+            const ssize_t got = recv(_socket, buffer, sizeof buffer, 0);
+            if (got <= 0) break;
+            bytes.append(buffer, static_cast<size_t>(got));
+        }
+        return bytes;
+    }
+
 private:
     int _socket;
 };
@@ -644,6 +659,31 @@ TEST_F(ClansTest, ThePushChannelSendsEachNewOrChangedEntryOfThePlayersClanAndAns
     // Nothing ends a quiet connection but a ping now and then.
     _now += 20'000;
     EXPECT_EQ(push.Receive(500), "\x81");
+}
+
+// A game that waits for the pong to know it has heard all that is new waits for it at every look: the pong written
+// just after an entry must not wait for the game to acknowledge the entry first, which its system may hold back for
+// some 40 ms (a week of play in a clan took 80 s of such waits instead of 6 s).
+TEST_F(ClansTest, APongAfterANewEntryComesAtOnce) {
+    const auto client = Client();
+    MakePlayer(client, "ana", 50);
+    Call(client, "community/create", "ana", {{"name", "Quick"}});
+    PushClient push(_services->PushPort());
+    push.Open("ana");
+    push.Send("\x81");
+    push.Receive(300);
+
+    std::vector<double> waits;
+    for (int round = 0; round < 12; ++round) {
+        Call(client, "chat/post", "ana", {{"text", "round " + std::to_string(round)}});
+        const auto start = std::chrono::steady_clock::now();
+        push.Send("\x81");
+        push.ReceiveThrough('\x82', 5000);
+        waits.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::ranges::sort(waits);
+    // The middle wait: a loaded machine may keep one or two rounds from the processor for a moment.
+    EXPECT_LT(waits[waits.size() / 2], 25) << "ms, the middle of the rounds' waits for the pong";
 }
 
 TEST_F(ClansTest, APushFrameOfTheWrongTypeOrShapeClosesTheConnection) {

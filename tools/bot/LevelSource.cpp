@@ -16,9 +16,17 @@ namespace {
 
 using TempFile = std::unique_ptr<FILE, int (*)(FILE*)>;
 
+// In the folder for temporary files that TMPDIR names (the system's own where it names none), gone once closed.
 TempFile MakeTempFile() {
-    TempFile file(std::tmpfile(), std::fclose);
-    if (!file) throw std::runtime_error("Can't make a temporary file");
+    std::string name = (std::filesystem::temp_directory_path() / "harrowmire-level-XXXXXX").string();
+    const int descriptor = mkstemp(name.data());
+    if (descriptor < 0) throw std::runtime_error("Can't make a temporary file");
+    unlink(name.c_str());
+    TempFile file(fdopen(descriptor, "w+b"), std::fclose);
+    if (!file) {
+        close(descriptor);
+        throw std::runtime_error("Can't make a temporary file");
+    }
     return file;
 }
 
