@@ -16,6 +16,7 @@
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "social/account/IFacebookManager.h"
+#include "ui/scrolling/RecycledScrollRect.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/windows/UiManager.h"
 
@@ -377,6 +378,56 @@ TEST_F(ClanWindowsGameTest, MessageRowsOnTheScreenTakeTheListsWidthAfterAResize)
     game.Resize(3440, 1440);
     game.Wait(0.5f);
     expectRowsFill("on the larger window again");
+}
+
+// A chat that stood at its newest message stands at it after the window shrinks and after it grows back: that row is
+// on the screen, whole, at the bottom of the list.
+TEST_F(ClanWindowsGameTest, AChatAtItsNewestMessageStaysThereThroughResizes) {
+    game.Resize(3440, 1440);
+    Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
+    game.WaitForWindow("ClanJoinedMainUI");
+    const std::int64_t now = Clans().CurrentServerTimestamp();
+    for (int i = 0; i < 6; ++i) {
+        Clans().AddRemoteHistoryEntry(
+            std::make_shared<ClanChatMessageModel>(fmt::format("m-last-{}", i), now - 60'000 * (6 - i), now + 3600'000,
+                                                   i % 2 ? "bot-wren" : "bot-moss", "A word from the clan", false));
+    }
+    game.Wait(1.5f);
+
+    const auto expectNewestAtTheBottom = [](const std::string& when) {
+        SCOPED_TRACE(when);
+        const auto* panel = Stage::Root().GetInChildren<ClanChatPanel>();
+        ASSERT_NE(panel, nullptr);
+        const Node& chat = panel->GetNode().ById("chat");
+        const auto* list = chat.Get<RecycledScrollRect>();
+        ASSERT_TRUE(list && !list->Items().empty());
+        const RecycledView* newest = list->Items().back()->View();
+        ASSERT_NE(newest, nullptr) << "the newest row is out of sight";
+        const Rect view = ScreenRect(chat), row = ScreenRect(newest->GetNode());
+        const float padding = 8 * chat.GetInParents<Canvas>()->ScaleFactor();
+        EXPECT_LE(row.max.y, view.max.y + 1) << "the newest row is cut by the list's top";
+        EXPECT_NEAR(row.min.y, view.min.y + padding, 2) << "the newest row is not at the list's bottom";
+    };
+    expectNewestAtTheBottom("as opened");
+    const std::pair<int, int> sizes[] = {{1024, 600}, {3440, 1440}, {600, 1000}, {600, 400}, {600, 1000}};
+    for (const auto& [width, height] : sizes) {
+        game.Resize(width, height);
+        game.Wait(0.5f);
+        expectNewestAtTheBottom(fmt::format("at {}x{}", width, height));
+    }
+
+    // One that the player has scrolled away from its newest rows is left where the player is reading.
+    const Node& chat = Stage::Root().GetInChildren<ClanChatPanel>()->GetNode().ById("chat");
+    const Rect view = ScreenRect(chat);
+    game.Drag(view.Center(), view.Center() - Vec2(0, view.Size().y * 0.8f));
+    game.Wait(1);
+    const auto* list = chat.Get<RecycledScrollRect>();
+    ASSERT_GT(list->GetCurrentScrollValue(), 0.2f) << "the player scrolled up";
+    for (const auto& [width, height] : {std::pair{600, 400}, std::pair{600, 1000}}) {
+        game.Resize(width, height);
+        game.Wait(0.5f);
+        EXPECT_GT(list->GetCurrentScrollValue(), 0.2f) << "at " << width << "x" << height;
+    }
 }
 
 // The name and level that the clan's windows give the player, whoever tells them: the own card, the own row of the

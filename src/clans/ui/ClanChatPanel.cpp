@@ -312,7 +312,9 @@ void ClanChatPanel::UpdateKeyboardOffset() {
 }
 
 void ClanChatPanel::HandleOrientation() {
-    if (_chat->IsApproximatelyAtBottomNow()) _chat->ScrollToBottom();
+    // The list already has the new size here, so where it stood before the turn tells whether it was at its newest
+    // rows; the position asked for is taken once the new size has settled.
+    if (_chat->WasApproximatelyAtBottomLastFrame()) _chat->ScrollToBottom();
     ComputeMessageWidth();
     // The rows on the screen take the new width too; each keeps the height it was measured at.
     _chat->UpdateVisibleItems();

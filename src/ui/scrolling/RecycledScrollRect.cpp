@@ -81,6 +81,7 @@ void RecycledScrollRect::UpdateVisibleItems() const {
 void RecycledScrollRect::LateUpdate() {
     UpdateItemsVisibility();
     if (const auto position = std::exchange(_pendingVerticalScrollValue, {})) _scroll->SetNormalizedPosition(*position);
+    _atBottomLastFrame = IsApproximatelyAtBottomNow();
 }
 
 void RecycledScrollRect::UpdateItemsVisibility() {

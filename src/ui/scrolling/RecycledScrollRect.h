@@ -85,6 +85,10 @@ public:
     void RestoreScrollPosition(float value) { _pendingVerticalScrollValue = value; }
     float GetCurrentScrollValue() const { return _scroll->NormalizedPosition(); }
     bool IsApproximatelyAtBottomNow() const { return GetCurrentScrollValue() < 0.1f; }
+    // Where the list stood when the last frame ended. While the screen turns, the view takes its new size before its
+    // owner hears of it, and the content keeps its distance from the top: a list that was at its bottom then may no
+    // longer read as at its bottom now.
+    bool WasApproximatelyAtBottomLastFrame() const { return _atBottomLastFrame; }
 
 private:
     template <class T>
@@ -109,6 +113,7 @@ private:
     Insets _padding;
     float _spacing = 0;
     std::optional<float> _pendingVerticalScrollValue;
+    bool _atBottomLastFrame = false;
 
     std::vector<Item> _items;
     std::map<std::string, Handle<RecycledView>> _itemTemplatesMap;
