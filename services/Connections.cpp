@@ -47,9 +47,6 @@ constexpr std::size_t DrainBytes = 1 << 20;
 constexpr auto FlowTime = std::chrono::seconds(1);
 // How long after its last bytes came it counts so, whatever that read found.
 constexpr auto QuietTime = std::chrono::milliseconds(100);
-// A request whose bytes have come at least this fast on the whole since it began also counts so, for FlowTime after
-// its last bytes: a peer that sends at once may be kept from the processor for a moment between two of its writes.
-constexpr double SendingBytesPerSecond = 1 << 20;
 // The answer to a head that does not end within what the gate takes: the server would read on without a bound.
 constexpr char HeadTooLong[] =
     "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Type: text/plain\r\nContent-Length: 16\r\n"
@@ -735,9 +732,7 @@ struct GuardedServer::Gate {
     // its last bytes came just now. (Between two reads, what the kernel holds of a peer that sends at once may fall
     // short of one read.)
     bool IsComing(const Connection& connection, SteadyClock::time_point now) const {
-        const double seconds = std::chrono::duration<double>(now - connection.Since).count();
-        const bool isFast = static_cast<double>(connection.Bytes.size()) >= seconds * SendingBytesPerSecond;
-        return IsHeldBack(connection) || ((connection.IsFlowing || isFast) && now - connection.Heard < FlowTime) ||
+        return IsHeldBack(connection) || (connection.IsFlowing && now - connection.Heard < FlowTime) ||
                now - connection.Heard < QuietTime;
     }
 
