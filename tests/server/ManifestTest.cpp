@@ -241,6 +241,59 @@ TEST_F(ManifestService, RepliesThatAreNotAManifestLeaveWhatWasReadAndTheCoolDown
     EXPECT_EQ(_server.Requests().size(), 1u + 3 + 3 + 3);
 }
 
+TEST_F(ManifestService, AnEntryWhoseBundleIsNotOnAWebAddressIsRefusedAsAnUnreadableOne) {
+    struct Case {
+        const char* url;
+        bool good;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:41167/feature/offer/news_message/n/{p}{d}b_n", true},
+        {"https://cdn.harrowmire.example/feature/offer/news_message/n/{p}{d}b_n", true},
+        {"HTTPS://Cdn.Example.org:443/x", true},
+        {"http://[::1]:8080/x", true},
+        {"http://h:65535", true},
+        // A damaged address whose host is still a name, and may be one.
+        {"http://null.null:41167/x", true},
+        {"null", false},
+        {"", false},
+        {"http://-127.0.-0.1:-45435/x", false},
+        {"http://127.0.0.1:0/x", false},
+        {"http://127.0.0.1:65536/x", false},
+        {"http://127.0.0.1:/x", false},
+        {"http://127.0.0.256/x", false},
+        {"http:///x", false},
+        {"http://user@h/x", false},
+        {"127.0.0.1:41167/x", false},
+        {"//h/x", false},
+        {"file:///etc/passwd", false},
+        {"ftp://h/x", false},
+    };
+    int index = 0;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.url);
+        const std::string id = "u" + std::to_string(++index);
+        const std::string reply = "<manifest><entry id=\"" + id + "\" bundleId=\"b_" + id +
+                                  "\" type=\"news_message\" version=\"1\" url=\"" + each.url + "\"/>" +
+                                  Entry(id + "_next", "news_message") + "</manifest>";
+        std::optional<ExpectedErrors> errors;
+        if (!each.good) errors.emplace(std::initializer_list<std::string>{"manifest entry with a bad \"url\""});
+        Skip(400);
+        Load(reply);
+        const std::vector<std::string> held = Ids("news_message");
+        if (each.good) {
+            EXPECT_THAT(held, IsSupersetOf({id, id + "_next"}));
+            EXPECT_EQ(Manager().GetLoadableEntryByBundleId("b_" + id)->Url().substr(0, 10),
+                      std::string(each.url).substr(0, 10));
+        } else {
+            // As with any entry that can't be read: the reading stops there, and the reply is neither kept nor
+            // announced.
+            EXPECT_THAT(held, Not(Contains(id)));
+            EXPECT_THAT(held, Not(Contains(id + "_next")));
+            EXPECT_THAT(Cached(), Not(HasSubstr(id)));
+        }
+    }
+}
+
 TEST_F(ManifestService, WithLoadingSwitchedOffNothingIsReadOrAsked) {
     Constants::ManifestLoadingEnabled = false;
     Manager();

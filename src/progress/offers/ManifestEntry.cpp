@@ -1,5 +1,7 @@
 #include "progress/offers/ManifestEntry.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <functional>
 #include <limits>
@@ -49,6 +51,69 @@ std::int64_t Milliseconds(const pugi::xml_node& element, const char* name, std::
     return WholeNumber(Required(element, name), name, high);
 }
 
+bool IsDigits(std::string_view text) {
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Four numbers from 0 to 255, without leading zeros.
+bool IsAddressV4(std::string_view host) {
+    int parts = 0;
+    for (std::size_t start = 0; start <= host.size(); ++parts) {
+        const std::size_t end = std::min(host.find('.', start), host.size());
+        const std::string_view part = host.substr(start, end - start);
+        if (!IsDigits(part) || part.size() > 3 || (part.size() > 1 && part[0] == '0') ||
+            std::stoi(std::string(part)) > 255)
+            return false;
+        start = end + 1;
+    }
+    return parts == 4;
+}
+
+// A name of labels of letters, digits and inner hyphens, or an address in dotted or bracketed form. A name whose
+// labels are all numbers is taken for an address and must be one.
+bool IsHost(std::string_view host) {
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        const std::string_view inside = host.substr(1, host.size() - 2);
+        return inside.find(':') != std::string_view::npos && std::ranges::all_of(inside, [](char c) {
+                   return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
+               });
+    }
+    if (host.empty() || host.size() > 253) return false;
+    bool allNumbers = true;
+    for (std::size_t start = 0; start <= host.size();) {
+        const std::size_t end = std::min(host.find('.', start), host.size());
+        const std::string_view label = host.substr(start, end - start);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+        if (!std::ranges::all_of(label, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; }))
+            return false;
+        allNumbers = allNumbers && IsDigits(label);
+        start = end + 1;
+    }
+    return !allNumbers || IsAddressV4(host);
+}
+
+// The bundles are fetched over the web: an absolute http or https address on a host that can be one, and a port, when
+// it names one, that can be one.
+bool IsBundleAddress(std::string_view url) {
+    const std::size_t colon = url.find("://");
+    if (colon == std::string_view::npos) return false;
+    std::string scheme(url.substr(0, colon));
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "http" && scheme != "https") return false;
+    const std::string_view rest = url.substr(colon + 3);
+    const std::string_view authority = rest.substr(0, std::min(rest.find_first_of("/?#"), rest.size()));
+    std::string_view host = authority;
+    if (const std::size_t portAt = authority.rfind(':');
+        portAt != std::string_view::npos && authority.find(']', portAt) == std::string_view::npos) {
+        const std::string_view port = authority.substr(portAt + 1);
+        if (!IsDigits(port) || port.size() > 5 || std::stoi(std::string(port)) < 1 ||
+            std::stoi(std::string(port)) > 65535)
+            return false;
+        host = authority.substr(0, portAt);
+    }
+    return IsHost(host);
+}
+
 }  // namespace
 
 void ManifestEntry::InitFromAirManifestStruct(const AirManifestStruct& air) {
@@ -74,6 +139,7 @@ void ManifestEntry::InitFromXml(const pugi::xml_node& element) {
     read._version = static_cast<int>(std::max<std::int64_t>(
         1, WholeNumber(Required(element, "version"), "version", MaxVersion, std::numeric_limits<std::int32_t>::min())));
     std::string url = Required(element, "url");
+    if (!IsBundleAddress(url)) throw std::runtime_error("manifest entry with a bad \"url\": " + url);
     RewriteTournament(url);
     read._url = std::move(url);
 

@@ -54,8 +54,8 @@ public:
     // An entry rebuilt for an offer of the older client's save, every field as given.
     void InitFromAirManifestStruct(const struct AirManifestStruct& air);
 
-    // Reads an "entry" element. Throws std::runtime_error for a missing attribute, a version that is not a number or a
-    // child that is not an element; nothing is changed then.
+    // Reads an "entry" element. Throws std::runtime_error for a missing attribute, a version that is not a number, a
+    // url that is no http or https address or a child that is not an element; nothing is changed then.
     void InitFromXml(const pugi::xml_node& element);
 
     std::string Id() const { return TextOr(_id, "no_id_available"); }
