@@ -197,11 +197,18 @@ TEST_F(CollectorsTest, FullBatchesBesideTheLargestRecordLeaveAnHonestPlayerWaiti
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     for (std::thread& writer : writers) writer.join();
-    EXPECT_LT(longest, 2.0) << "the honest player waited " << longest << " s";
+        // The sanitizers' checks make every request several times as slow: the bound is of the store's work, not of
+        // them.
+#ifdef __SANITIZE_ADDRESS__
+    constexpr double Bound = 6.0;
+#else
+    constexpr double Bound = 2.0;
+#endif
+    EXPECT_LT(longest, Bound) << "the honest player waited " << longest << " s";
     for (int writer = 0; writer < Writers; ++writer) {
         EXPECT_EQ(statuses[writer], 200);
         // Each waits for those before it: four in all, in far less than the honest player's bound.
-        EXPECT_LT(took[writer], 2.0) << "a batch took " << took[writer] << " s";
+        EXPECT_LT(took[writer], Bound) << "a batch took " << took[writer] << " s";
     }
     EXPECT_EQ(Integer(Rows("SELECT count(*) FROM analytics")[0][0]), 1 + Writers * 10'000);
 }

@@ -1,6 +1,7 @@
 #include "server/manifest/ManifestManager.h"
 
 #include <atomic>
+#include <limits>
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -86,17 +87,25 @@ RequestParameters ManifestHelper::GenerateSegmentationRequestParameters() const 
     const auto add = [&](std::string key, std::string value) {
         GameServerUtils::AddParam(parameters, std::move(key), std::move(value));
     };
+    // The time from one moment to another, held within the number's range: a save may hold a moment read at the
+    // range's end.
+    const auto since = [](std::int64_t to, std::int64_t from) {
+        std::int64_t span = 0;
+        if (!__builtin_sub_overflow(to, from, &span)) return std::to_string(span);
+        return std::to_string(from < 0 ? std::numeric_limits<std::int64_t>::max()
+                                       : std::numeric_limits<std::int64_t>::min());
+    };
     add("id", _userId);
     add("saga_level", std::to_string(sagaLevel));
     add("next_level", std::to_string(sagaLevel + 989));
     add("house", std::to_string(BuildingsHelper::GetDisenchantedBuildingsCount(progress)));
     add("questsCompleted", std::to_string(progress.Quests.GetCompletedQuestsCount()));
-    add("install_real_time", std::to_string(now - progress.RegDate));
+    add("install_real_time", since(now, progress.RegDate));
     add("install_game_time", std::to_string(gameTime));
-    add("session_real_time", std::to_string(now - _sessionStartRealTime));
-    add("session_game_time", std::to_string(gameTime - _sessionStartGameTime));
-    add("ro_free_real_time", std::to_string(now - lastOfferEnd));
-    add("ro_free_game_time", std::to_string(lastOfferEnd != 0 ? gameTime - GetLastOfferEndGameTime() : now));
+    add("session_real_time", since(now, _sessionStartRealTime));
+    add("session_game_time", since(gameTime, _sessionStartGameTime));
+    add("ro_free_real_time", since(now, lastOfferEnd));
+    add("ro_free_game_time", lastOfferEnd != 0 ? since(gameTime, GetLastOfferEndGameTime()) : std::to_string(now));
     add("payment_sum", Decimal(payments.RealSpentSum));
     add("payment_cnt", std::to_string(payments.RealSpentCount));
     add("payment_avg", Decimal(payments.GetAverageRealSpent()));
