@@ -183,7 +183,13 @@ TEST_F(FairGateTest, AnHonestUploadIsReadBesideAddressesThatEachHoldLessAndComeA
                 EXPECT_LT(SteadyClock::now() - start, 1s) << bytes;
             }
         }
-        EXPECT_GE(answered, 7) << "of the eight honest uploads were answered";
+        // The sanitizers' checks slow the gate's every step several times over, and its moments with them.
+#ifdef __SANITIZE_ADDRESS__
+        constexpr int LeastAnswered = 5;
+#else
+        constexpr int LeastAnswered = 7;
+#endif
+        EXPECT_GE(answered, LeastAnswered) << "of the eight honest uploads were answered";
         isOver = true;
         for (std::thread& holder : holders) holder.join();
         std::this_thread::sleep_for(300ms);
