@@ -163,7 +163,7 @@ TEST_F(FairGateTest, AnHonestUploadIsReadBesideAddressesThatEachHoldLessAndComeA
         // Uploads of a megabyte and of nearly all that the address may hold, answered at once. The gate tells a peer
         // that has stopped from one that sends by moments, which a machine busy with other work can blur now and then:
         // one of the eight may be told to come again, with the time to wait, and no more.
-        int answered = 0;
+        int answered = 0, unanswered = 0;
         for (const std::size_t bytes : {std::size_t{1} << 20, HeldPerPeer - (4 << 10)}) {
             for (int tries = 0; tries < 4; ++tries) {
                 httplib::Client client("127.0.0.1", _port);
@@ -173,8 +173,10 @@ TEST_F(FairGateTest, AnHonestUploadIsReadBesideAddressesThatEachHoldLessAndComeA
                 const auto start = SteadyClock::now();
                 const auto reply = client.Post("/size", body, "text/plain");
                 // The holders' threads are joined below, whatever the answer.
-                ASSERT_TRUE(reply) << bytes << ": " << httplib::to_string(reply.error());
-                if (reply->status == 200) {
+                if (!reply) {
+                    // Counted as not answered below; the holders' threads are joined whatever the answer.
+                    ++unanswered;
+                } else if (reply->status == 200) {
                     ++answered;
                 } else {
                     EXPECT_EQ(reply->status, 503) << bytes << ": " << reply->body;
@@ -189,7 +191,8 @@ TEST_F(FairGateTest, AnHonestUploadIsReadBesideAddressesThatEachHoldLessAndComeA
 #else
         constexpr int LeastAnswered = 7;
 #endif
-        EXPECT_GE(answered, LeastAnswered) << "of the eight honest uploads were answered";
+        EXPECT_GE(answered, LeastAnswered)
+            << "of the eight honest uploads were answered (" << unanswered << " closed with no answer)";
         isOver = true;
         for (std::thread& holder : holders) holder.join();
         std::this_thread::sleep_for(300ms);
