@@ -177,6 +177,36 @@ TEST_F(ClanWindowsGameTest, ALeadersMemberActionsOpenTowardsTheMiddleOfTheScreen
     EXPECT_EQ(opened(*rows.back()), std::pair(true, false)) << "above the lower row";
 }
 
+// The leader's own row offers no kick: the clan's server refuses to let a leader kick himself, and the game would
+// have struck the player from the members it shows.
+TEST_F(ClanWindowsGameTest, TheLeadersOwnRowOffersNoKick) {
+    ClanCreateView& form = Form();
+    form.OnNameValueChanged("Fern Hollow");
+    form.OnActionClick();
+    game.WaitForWindow("ClanJoinedMainUI");
+    ClansState& state = Progress().ClansState;
+    const std::string own = state.UserId.value_or("");
+    game.WaitUntil([&] { return !state.AwaitCreateClan && state.ClanModel() && state.ClanModel()->Owner == own; },
+                   "the new clan");
+    game.Tap("tab1");
+    game.Wait(0.5f);
+
+    // A new clan has the leader alone: the only row, and the only kick that could be on the screen, are his own.
+    auto* ownRow = UiManager::GetUI<ClanJoinedMainUI>()->GetNode().GetInChildren<ClanMyClanOwnUserView>();
+    ASSERT_NE(ownRow, nullptr);
+    ownRow->ShowTooltip();
+    game.Wait(0.3f);
+    for (const char* kick : {"kickTop", "kickBottom"}) {
+        if (!game.FindControl(kick)) continue;
+        ADD_FAILURE() << "the own row offers " << kick;
+        game.Tap(kick);
+        game.WaitForWindow("ClanPromptUI");
+        game.Tap("ClanPromptUI/yesButton");
+        game.Wait(1);
+    }
+    EXPECT_THAT(state.ClanModel()->Members, testing::Contains(own)) << "the player among his own clan's members";
+}
+
 // The leader's edit form goes away by its close button or the back key; a tap beside it leaves it open.
 TEST_F(ClanWindowsGameTest, TheEditFormClosesByItsCloseButtonOrTheBackKeyOnly) {
     Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));

@@ -70,7 +70,9 @@ void ClanMyClanUserView::Initialize(GameSession& gameSession, int index, const s
     _avatarBorder->SetActive(!_isMemberClanOwner);
     _nameText->SetText(ClanUiText::ShownName(ClanUiText::MemberName(member.get(), member->Id)));
     InitializePlace(index);
-    InitializeTooltips(_isLocalUserClanOwner);
+    // The leader's kick and promote are for the others: the clan's server refuses a leader who kicks himself, and the
+    // own row would strike him from the members shown.
+    InitializeTooltips(_isLocalUserClanOwner && member->Id != state.UserId.value_or(""));
     _helpText->SetTextId(TextId::ClanMemberHelpText);
     _helpValue->SetText(std::to_string(member->Lives));
     _levelText->SetTextId(TextId::ClanMemberLevelText);

@@ -111,6 +111,7 @@ void TOALeaderboardPopup::ClearLanes() {
         lane->GetNode().Destroy();
     }
     _renderers.clear();
+    _isHeldByOwnFlight = false;
     EnableScroll(true);
 }
 
@@ -217,13 +218,17 @@ void TOALeaderboardPopup::AnimateScore(TOALeaderBoardRenderer& renderer, int sco
     Sequence sequence(_toModel->LifetimeOwner());
     sequence.AppendInterval(1.0f)
         .AppendCallback([window, lane, own] {
-            if (own && window) window->EnableScroll(false);
+            if (own && window) {
+                window->EnableScroll(false);
+                window->_isHeldByOwnFlight = true;
+            }
             if (lane) lane->SetFxTrayEnabled(true);
         })
         .Append(tween)
         .OnComplete([window, lane, own, toId, userId, seen, &session] {
             if (lane) lane->SetFxTrayEnabled(false);
             if (own && window) {
+                window->_isHeldByOwnFlight = false;
                 window->EnableScroll(true);
                 window->TryShowInitialInfo();
             }
@@ -231,6 +236,7 @@ void TOALeaderboardPopup::AnimateScore(TOALeaderBoardRenderer& renderer, int sco
         });
     _tweens.push_back(tween);
     _flights.push_back(sequence);
+    if (own) _ownFlight = sequence;
 }
 
 void TOALeaderboardPopup::EnableScroll(bool value) {
@@ -269,6 +275,12 @@ void TOALeaderboardPopup::ShowTooltipAt(Node& tooltipFrame, Node& target) {
 }
 
 void TOALeaderboardPopup::LateUpdate() {
+    // The flight ends with its race: a race that ended while the player's airship flew leaves the board open, and the
+    // player must still be able to close it.
+    if (_isHeldByOwnFlight && !_ownFlight.IsActive()) {
+        _isHeldByOwnFlight = false;
+        EnableScroll(true);
+    }
     if (Input::WasPressed(Key::F)) ScrollToPlayer();
     // A tooltip keeps to the lane or present that it tells about while the board scrolls.
     if (_tooltipFrame && _tooltipTarget) _tooltipFrame->SetWorldPosition(_tooltipTarget->WorldPosition());

@@ -327,6 +327,9 @@ private:
     Owner _timer;
     // The score tweens run around by each flight, which outlives the window.
     std::vector<Sequence> _flights;
+    // The player's own flight while it holds the board's input; a race that ends under it ends the flight unlanded.
+    Sequence _ownFlight;
+    bool _isHeldByOwnFlight = false;
     // The introduction and the presents follow the player's lane once for each opening, however often it is built.
     bool _chainStarted = false;
 };

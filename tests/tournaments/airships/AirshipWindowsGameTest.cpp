@@ -527,6 +527,25 @@ TEST_F(AirshipWindows, ABoardClosedWhileTheAirshipsFlyStillRecordsTheirScores) {
     EXPECT_FALSE(game.IsOpen("TOAPersonalRewardUI")) << "the closed board's presents followed it";
 }
 
+// A race that ends while the player's airship flies on its open board ends the flight with it: the board takes the
+// player's touches again, and the back key closes it.
+TEST_F(AirshipWindows, ABoardWhoseRaceEndsDuringTheFlightTakesInputAgain) {
+    const auto model = JoinedSkyRace(20, 30);
+    const std::string race = model->State->Id;
+    const auto& manager = game.Session().Managers.Get<TOAManager>();
+    TOALeaderboardPopup& popup = OpenBoard(*model);
+    game.Wait(1.5f);
+    ASSERT_FALSE(popup.GetNode().IsInteractable()) << "the own airship flies";
+    game.Skip(std::chrono::hours(24 * 10));
+    game.WaitUntil([&] { return !manager.GetModel(race); }, "the race to end", 60);
+    game.Wait(TOALeaderboardPopup::FLY_MAX_DURATION + 1.5f);
+
+    ASSERT_TRUE(game.IsOpen("TOALeaderboardPopup")) << game.DescribeScreen();
+    EXPECT_TRUE(popup.GetNode().IsInteractable()) << game.DescribeScreen();
+    game.PressKey(Key::Back);
+    game.WaitUntil([&] { return !game.IsOpen("TOALeaderboardPopup"); }, "the board closed", 20);
+}
+
 // The race's scale starts at no score: the player's own airship starts from its seen score along it, however far the
 // rivals have come since they were last seen.
 TEST_F(AirshipWindows, TheRaceStartsAtNoScoreWhereverThePlayerWasLastSeen) {
