@@ -65,7 +65,7 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     _lens = list.Lens();
 
     // A new screen brings dozens of new pictures, and a camera that comes closer needs finer copies of known ones. A
-    // first pass only sets them decoding, all at once; if it met any, the frame is drawn again.
+    // first pass only notes them, to be set decoding all at once; if it met any, the frame is drawn again.
     _metNewSprite = false;
     _sent = false;
     // The pictures of a scene that has gone are let go of before the new one's are made, not some seconds later; and
@@ -85,6 +85,15 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
         TextLayout::LetGoOfGlyphs();
     }
     if (_metNewSprite) {
+        // The new pictures are decoded only once the pictures that the frame no longer draws have made room for them:
+        // decoded while those were still there, the town's pictures came in on top of the level's.
+        int64_t coming = 0;
+        for (const auto& [sprite, pixelsPerUnit] : _newSprites)
+            coming += TextureCache::ExpectedBytes(sprite, pixelsPerUnit);
+        _textures.KeepWithinBudget(coming);
+        for (const auto& [sprite, pixelsPerUnit] : _newSprites) TextureCache::BeginDecoding(sprite, pixelsPerUnit);
+        _newSprites.clear();
+        _newSpriteData.clear();
         DrawPass(list, background, true);
         // Their pixels have passed through buffers that are free again by now.
         Stage::GiveBackFreedMemory();
@@ -186,8 +195,8 @@ void Renderer::Triangles(const Sprite& sprite, std::span<const Vertex> vertices)
 
     const float pixelsPerUnit = std::min(Magnification(sprite, _projected), _mostDetail);
     if (!_waitsForSprites) {
-        if (_textures.NeedsPixels(sprite, pixelsPerUnit, state.grey)) {
-            TextureCache::BeginDecoding(sprite, pixelsPerUnit);
+        if (_textures.NeedsPixels(sprite, pixelsPerUnit, state.grey) && _newSpriteData.insert(sprite.Data()).second) {
+            _newSprites.emplace_back(sprite, pixelsPerUnit);
             _metNewSprite = true;
         }
         if (_metNewSprite) {

@@ -1,6 +1,8 @@
 // Turns a branch of the scene into batches of triangles for a back end.
 #pragma once
 
+#include <unordered_set>
+
 #include "platform/render/DrawList.h"
 #include "platform/render/TextureCache.h"
 
@@ -67,6 +69,10 @@ private:
     bool _sent = false;
 
     bool _waitsForSprites = false, _metNewSprite = false;
+    // The pictures that the first pass met without a texture at the detail it draws them at, each with the first
+    // detail it met it at.
+    std::vector<std::pair<Sprite, float>> _newSprites;
+    std::unordered_set<const SpriteData*> _newSpriteData;
     // How long the last frame took to draw.
     std::chrono::steady_clock::duration _drawing{};
     int _sceneLoads = 0;
