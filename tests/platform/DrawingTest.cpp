@@ -870,8 +870,8 @@ TEST(Drawing, AFrameMakesRoomForItsNewPicturesBeforeItDecodesThem) {
         }
         std::atomic<int> alive = 0, most = 0;
     };
-    // Opaque and too large to share a page, drawn at full detail: 4 MB each, of a budget of 32.
-    constexpr int Side = 1024, Old = 6, New = 3;
+    // Opaque and too large to share a page, drawn at full detail: 4 MB each, of a budget of 32 that the old ones fill.
+    constexpr int Side = 1024, Old = 8, New = 2;
     std::vector<std::pair<std::string, std::string>> files;
     std::string index, canvas = R"(<Canvas scaleFactor="1">)";
     for (int i = 0; i < Old + New; ++i) {
@@ -907,9 +907,9 @@ TEST(Drawing, AFrameMakesRoomForItsNewPicturesBeforeItDecodesThem) {
     EXPECT_EQ(backend.alive, Old);
 
     for (int i = 0; i < Old + New; ++i) root.Child(i).SetActive(i >= Old);
-    EXPECT_EQ(draw(), Old - 1) << "one of the old pictures went before the new ones were read";
-    EXPECT_EQ(backend.most, Old + New - 1) << "never more than the budget holds";
-    EXPECT_EQ(backend.alive, Old + New - 1);
+    EXPECT_EQ(draw(), Old - New) << "old pictures went before the new ones were read";
+    EXPECT_EQ(backend.most, Old) << "never more than the budget holds";
+    EXPECT_EQ(backend.alive, Old);
     Screen::SetHasDisplay(false);
     root.Destroy();
 }

@@ -85,15 +85,13 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
         TextLayout::LetGoOfGlyphs();
     }
     if (_metNewSprite) {
-        // The new pictures are decoded only once the pictures that the frame no longer draws have made room for them:
-        // decoded while those were still there, the town's pictures came in on top of the level's.
-        int64_t coming = 0;
-        for (const auto& [sprite, pixelsPerUnit] : _newSprites)
-            coming += TextureCache::ExpectedBytes(sprite, pixelsPerUnit);
-        _textures.KeepWithinBudget(coming);
-        for (const auto& [sprite, pixelsPerUnit] : _newSprites) TextureCache::BeginDecoding(sprite, pixelsPerUnit);
-        _newSprites.clear();
+        // Those that did not fit are decoded only once the pictures that the frame no longer draws have made room for
+        // them: decoded while those were still there, the town's pictures came in on top of the level's.
+        _textures.KeepWithinBudget(_coming);
+        for (const auto& [sprite, pixelsPerUnit] : _waitingForRoom) TextureCache::BeginDecoding(sprite, pixelsPerUnit);
+        _waitingForRoom.clear();
         _newSpriteData.clear();
+        _coming = 0;
         DrawPass(list, background, true);
         // Their pixels have passed through buffers that are free again by now.
         Stage::GiveBackFreedMemory();
@@ -196,7 +194,14 @@ void Renderer::Triangles(const Sprite& sprite, std::span<const Vertex> vertices)
     const float pixelsPerUnit = std::min(Magnification(sprite, _projected), _mostDetail);
     if (!_waitsForSprites) {
         if (_textures.NeedsPixels(sprite, pixelsPerUnit, state.grey) && _newSpriteData.insert(sprite.Data()).second) {
-            _newSprites.emplace_back(sprite, pixelsPerUnit);
+            // Decoded at once while the textures have room for it and those met before it, unless an old scene's
+            // are still there.
+            _coming += TextureCache::ExpectedBytes(sprite, pixelsPerUnit);
+            if (!_isNewScene && _textures.HasRoomFor(_coming)) {
+                TextureCache::BeginDecoding(sprite, pixelsPerUnit);
+            } else {
+                _waitingForRoom.emplace_back(sprite, pixelsPerUnit);
+            }
             _metNewSprite = true;
         }
         if (_metNewSprite) {

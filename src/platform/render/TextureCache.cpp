@@ -369,8 +369,12 @@ int64_t TextureCache::ExpectedBytes(const Sprite& sprite, float pixelsPerUnit) {
     return static_cast<int64_t>(pixels.x) * static_cast<int64_t>(pixels.y) * 4;
 }
 
+bool TextureCache::HasRoomFor(int64_t bytes) const {
+    return *_bytes + bytes <= TextureBudget;
+}
+
 void TextureCache::KeepWithinBudget(int64_t coming) {
-    if (*_bytes + coming <= TextureBudget) return;
+    if (HasRoomFor(coming)) return;
     std::vector<Placed*> undrawn;
     for (auto& [sprite, entry] : _entries) {
         if (IsHeld(entry.sprite)) continue;
@@ -383,7 +387,7 @@ void TextureCache::KeepWithinBudget(int64_t coming) {
         return std::pair(a->lastTime, a->lastFrame) < std::pair(b->lastTime, b->lastFrame);
     });
     for (Placed* form : undrawn) {
-        if (*_bytes + coming <= TextureBudget) break;
+        if (HasRoomFor(coming)) break;
         *form = {};
         // The page being filled goes too when nothing on it is left.
         if (_page.texture && _page.texture.use_count() == 1) _page = {};

@@ -84,6 +84,8 @@ public:
     // fit the budget: the end of each frame keeps it, and a frame about to make new pictures makes room for them, so
     // that the ones it no longer draws go before those come in, not after.
     void KeepWithinBudget(int64_t coming = 0);
+    // Whether so many bytes more fit the budget.
+    bool HasRoomFor(int64_t bytes) const;
 
     // Counts the sprite's textures as drawn in this frame, without making one.
     void MarkDrawn(const Sprite& sprite);
