@@ -65,7 +65,8 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     _lens = list.Lens();
 
     // A new screen brings dozens of new pictures, and a camera that comes closer needs finer copies of known ones. A
-    // first pass only notes them, to be set decoding all at once; if it met any, the frame is drawn again.
+    // first pass only sets them decoding, all at once, those that the budget has no room for yet after it; if it met
+    // any, the frame is drawn again.
     _metNewSprite = false;
     _sent = false;
     // The pictures of a scene that has gone are let go of before the new one's are made, not some seconds later; and
