@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -848,6 +849,69 @@ TEST(Drawing, ANewScenesPicturesComeInAsTheOldOnesGo) {
     EXPECT_EQ(backend.most, 2) << "the old scene's picture was gone before the new one's was made";
     Screen::SetHasDisplay(false);
     kept.Destroy();
+}
+
+// Within a scene too, as when the town is built behind the curtain and shows other pictures than it first did: once
+// the textures and those of the pictures a frame meets anew would pass the budget, what the frame no longer draws
+// goes before the new pictures are decoded, not once they are made.
+TEST(Drawing, AFrameMakesRoomForItsNewPicturesBeforeItDecodesThem) {
+    class CountingBackend : public RecordingBackend {
+    public:
+        struct Counted : RecordingTexture {
+            Counted(std::vector<char>& events, std::atomic<int>& alive, std::atomic<int>& most)
+                : RecordingTexture(events), alive(alive) {
+                most = std::max(most.load(), ++alive);
+            }
+            ~Counted() override { --alive; }
+            std::atomic<int>& alive;
+        };
+        std::unique_ptr<Texture> CreateTexture(int, int) override {
+            return std::make_unique<Counted>(events, alive, most);
+        }
+        std::atomic<int> alive = 0, most = 0;
+    };
+    // Opaque and too large to share a page, drawn at full detail: 4 MB each, of a budget of 32 that the old ones fill.
+    constexpr int Side = 1024, Old = 8, New = 2;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string index, canvas = R"(<Canvas scaleFactor="1">)";
+    for (int i = 0; i < Old + New; ++i) {
+        const std::string name = fmt::format("{}{}", i < Old ? "old" : "new", i);
+        index += fmt::format("budget/{} {} {} 0 0 0 0\n", name, Side, Side);
+        files.emplace_back(fmt::format("art/budget/{}.png", name), RedPng(static_cast<uint8_t>(i * 20), Side));
+        canvas += fmt::format(R"(<Image sprite="budget/{}" size="{}"/>)", name, Side);
+    }
+    files.emplace_back("art/budget/sprites.txt", index);
+    const auto gate = std::make_shared<GatedPictures>(files);
+    Resources::Mount(gate);
+    const std::shared_ptr<void> openAtEnd(nullptr, [gate](void*) { gate->SetOpen(true); });
+    Screen::Resize(Side, Side);
+    Node& root = Template::Parse(canvas + "</Canvas>").Instantiate();
+    for (int i = Old; i < Old + New; ++i) root.Child(i).SetActive(false);
+
+    CountingBackend backend;
+    Renderer renderer(backend);
+    Screen::SetHasDisplay(true);
+    const auto draw = [&] {
+        // The first picture read waits for a look at the textures.
+        std::atomic<int> aliveAtRead = -1;
+        std::thread opener([&] {
+            if (gate->Gathers(1)) aliveAtRead = backend.alive.load();
+            gate->SetOpen(true);
+        });
+        renderer.Draw(Stage::Root());
+        opener.join();
+        gate->SetOpen(false);
+        return aliveAtRead.load();
+    };
+    EXPECT_EQ(draw(), 0);
+    EXPECT_EQ(backend.alive, Old);
+
+    for (int i = 0; i < Old + New; ++i) root.Child(i).SetActive(i >= Old);
+    EXPECT_EQ(draw(), Old - New) << "old pictures went before the new ones were read";
+    EXPECT_EQ(backend.most, Old) << "never more than the budget holds";
+    EXPECT_EQ(backend.alive, Old);
+    Screen::SetHasDisplay(false);
+    root.Destroy();
 }
 
 TEST(Drawing, WhatAnOpaquePictureOverTheWholeScreenHidesIsNotSent) {

@@ -1,6 +1,8 @@
 // Turns a branch of the scene into batches of triangles for a back end.
 #pragma once
 
+#include <unordered_set>
+
 #include "platform/render/DrawList.h"
 #include "platform/render/TextureCache.h"
 
@@ -67,6 +69,11 @@ private:
     bool _sent = false;
 
     bool _waitsForSprites = false, _metNewSprite = false;
+    // Of the pictures that the first pass met without a texture at the detail it draws them at, the bytes that their
+    // textures will take, and those that wait for room in the budget to be decoded, each at the first detail met.
+    std::unordered_set<const SpriteData*> _newSpriteData;
+    int64_t _coming = 0;
+    std::vector<std::pair<Sprite, float>> _waitingForRoom;
     // How long the last frame took to draw.
     std::chrono::steady_clock::duration _drawing{};
     int _sceneLoads = 0;

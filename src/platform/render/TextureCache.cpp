@@ -362,8 +362,19 @@ std::shared_ptr<Texture> TextureCache::NewTexture(int width, int height) {
             }};
 }
 
-void TextureCache::KeepWithinBudget() {
-    if (*_bytes <= TextureBudget) return;
+int64_t TextureCache::ExpectedBytes(const Sprite& sprite, float pixelsPerUnit) {
+    // At the detail Find() picks, a screen pixel has between one and two texture pixels along each side, unless the
+    // file has fewer: reckoned as one, about as many as the sprite covers on the screen.
+    const Vec2 pixels = glm::ceil(sprite.Size() * pixelsPerUnit);
+    return static_cast<int64_t>(pixels.x) * static_cast<int64_t>(pixels.y) * 4;
+}
+
+bool TextureCache::HasRoomFor(int64_t bytes) const {
+    return *_bytes + bytes <= TextureBudget;
+}
+
+void TextureCache::KeepWithinBudget(int64_t coming) {
+    if (HasRoomFor(coming)) return;
     std::vector<Placed*> undrawn;
     for (auto& [sprite, entry] : _entries) {
         if (IsHeld(entry.sprite)) continue;
@@ -376,7 +387,7 @@ void TextureCache::KeepWithinBudget() {
         return std::pair(a->lastTime, a->lastFrame) < std::pair(b->lastTime, b->lastFrame);
     });
     for (Placed* form : undrawn) {
-        if (*_bytes <= TextureBudget) break;
+        if (HasRoomFor(coming)) break;
         *form = {};
         // The page being filled goes too when nothing on it is left.
         if (_page.texture && _page.texture.use_count() == 1) _page = {};

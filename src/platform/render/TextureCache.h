@@ -78,6 +78,15 @@ public:
     // that the screen's first frame finds them ready. They stay, drawn or not, until that screen is there.
     void MakeDecodedAhead(std::chrono::steady_clock::duration budget);
 
+    // Roughly the bytes of the texture that Find() would make of the sprite at that detail, before its file is read.
+    static int64_t ExpectedBytes(const Sprite& sprite, float pixelsPerUnit);
+    // Lets go of textures that this frame has not drawn so far, the longest undrawn first, until so many bytes more
+    // fit the budget: the end of each frame keeps it, and a frame about to make new pictures makes room for them, so
+    // that the ones it no longer draws go before those come in, not after.
+    void KeepWithinBudget(int64_t coming = 0);
+    // Whether so many bytes more fit the budget.
+    bool HasRoomFor(int64_t bytes) const;
+
     // Counts the sprite's textures as drawn in this frame, without making one.
     void MarkDrawn(const Sprite& sprite);
     // Lets go at once of every texture not drawn in this frame so far: for when a new scene has taken the old one's
@@ -127,7 +136,6 @@ private:
     };
 
     std::shared_ptr<Texture> NewTexture(int width, int height);
-    void KeepWithinBudget();
     Placed Place(const Bitmap& bitmap, bool mayShare, bool isHeld);
     // The form at that level of a picture's full pixels.
     Placed MakeForm(DecodedPicture picture, int level, bool grey, bool isFile, bool hasSettled, bool isHeld);
