@@ -382,6 +382,10 @@ struct GuardedServer::Gate {
         // may hold; whether its last read found all that the gate would read at once.
         std::size_t Unread = 0;
         bool IsFlowing = false;
+        // Of a request that the gate answered before its body had come, the bytes still to come, which are read and
+        // dropped once the answer has gone: a peer that sends its whole request before it reads (as HTTP clients
+        // do) would otherwise find its connection reset under the send, and never read the answer.
+        std::size_t Left = 0;
     };
 
     // What the gate holds of the requests still coming, in all and of each address.
@@ -536,8 +540,16 @@ struct GuardedServer::Gate {
     // A head must come within its time; a body within the time of both, at the least rate on the whole. An answer is
     // taken by its peer within the time of a head, or at the least rate on the whole since it was handed back.
     bool IsLate(const Connection& connection, SteadyClock::time_point now) const {
-        if (connection.Stage == Connection::Stage::Drain) return now - connection.Since > DrainTime;
         const double age = std::chrono::duration<double>(now - connection.Since).count();
+        if (connection.Stage == Connection::Stage::Drain) {
+            if (connection.Left == 0) return now - connection.Since > DrainTime;
+            // The rest of a refused body is read while its peer sends it on, as a body must come; a peer that has
+            // stopped sending it is closed a moment after.
+            if (now - connection.Heard > FlowTime) return true;
+            return age > Limits.RequestSeconds &&
+                   (age > Limits.RequestSeconds + Limits.BodySeconds ||
+                    static_cast<double>(connection.Sent) < age * Limits.LeastBytesPerSecond);
+        }
         if (age <= Limits.RequestSeconds) return false;
         if (connection.Stage == Connection::Stage::Answer) {
             const std::size_t taken = connection.Sent - std::min(connection.Sent, Untaken(connection.Socket));
@@ -690,6 +702,10 @@ struct GuardedServer::Gate {
         still.push_back(std::move(connection));
     }
     static void Answering(Connection& connection, std::string_view answer, SteadyClock::time_point now) {
+        connection.Left = connection.Stage == Connection::Stage::Request && connection.HeadEnd > 0 &&
+                                  !connection.Chunked && connection.Whole > connection.Bytes.size()
+                              ? connection.Whole - connection.Bytes.size()
+                              : 0;
         connection.Bytes.assign(answer);
         connection.Stage = Connection::Stage::Answer;
         connection.Since = connection.Heard = now;
@@ -807,8 +823,13 @@ struct GuardedServer::Gate {
         if (connection.Stage == Connection::Stage::Drain) {
             const ssize_t got = recv(connection.Socket, chunk.data(), chunk.size(), MSG_DONTWAIT);
             if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return false;
-            connection.Sent += got > 0 ? static_cast<std::size_t>(got) : 0;
-            return connection.Sent < DrainBytes;
+            const std::size_t count = got > 0 ? static_cast<std::size_t>(got) : 0;
+            connection.Sent += count;
+            if (connection.Left == 0) return connection.Sent < DrainBytes;
+            if (count > 0) connection.Heard = SteadyClock::now();
+            // Closed once the body has all come: the peer then reads its answer.
+            connection.Left -= std::min(count, connection.Left);
+            return connection.Left > 0;
         }
         const std::size_t before = connection.Sent;
         if (!SendWhatGoes(connection.Socket, connection.Bytes, connection.Shared.get(), connection.Sent)) return false;
@@ -820,7 +841,7 @@ struct GuardedServer::Gate {
     static void StartDrain(Connection& connection) {
         shutdown(connection.Socket, SHUT_WR);
         connection.Stage = Connection::Stage::Drain;
-        connection.Since = SteadyClock::now();
+        connection.Since = connection.Heard = SteadyClock::now();
         connection.Sent = 0;
         std::string().swap(connection.Bytes);
         connection.Shared.reset();

@@ -108,20 +108,36 @@ TEST_F(FairGateTest, ManyAddressesThatFillTheGateLeaveRoomForAnother) {
 }
 
 // An address holds no more than its share of what is still coming: a request read past it is answered 429, and a
-// request of another address is read at once meanwhile.
+// request of another address is read at once meanwhile. Where the gate closed a refused request a moment after its
+// answer, one refused with megabytes of its body still to send found its connection reset under the send, and never
+// read the answer: the rest of its body is read and dropped first.
 TEST_F(FairGateTest, AnAddressPastItsShareIsRefused) {
-    for (const bool isPast : {false, true}) {
-        SCOPED_TRACE(isPast ? "one byte past the address's share" : "at the address's share");
+    const struct {
+        const char* Case;
+        std::size_t Past;
+    } cases[] = {
+        {"at the address's share", 0},
+        {"one byte past it", 1},
+        {"megabytes past it, still being sent when refused", 6 << 20},
+    };
+    for (const auto& [what, past] : cases) {
+        SCOPED_TRACE(what);
+        const bool isPast = past > 0;
         constexpr std::size_t First = 2 << 20;
         RawConnection first = Held("127.0.0.6", First);
         std::this_thread::sleep_for(200ms);
-        const std::string second = Request(HeldPerPeer - First + (isPast ? 1 : 0));
+        const std::string second = Request(HeldPerPeer - First + past);
         RawConnection secondConnection(_port, "127.0.0.6");
-        secondConnection.Send(second);
+        std::thread sending([&] { EXPECT_TRUE(secondConnection.SendWithin(second, 5000)); });
         EXPECT_LT(TimeARequest(_port), 500ms);
 
+        // As an HTTP client does, the whole request is sent before its answer is read.
+        sending.join();
         const std::string answer = secondConnection.ReadUntil(isPast ? "}" : SizeOf(second.size()), 1000);
         EXPECT_TRUE(answer.starts_with(isPast ? "HTTP/1.1 429 " : "HTTP/1.1 200 ")) << answer;
+        if (isPast) {
+            EXPECT_NE(answer.find("Retry-After: "), std::string::npos) << answer;
+        }
         // What the refused request held is the address's again.
         first.Send("x");
         EXPECT_TRUE(first.ReadUntil(SizeOf(First + 1), 1000).starts_with("HTTP/1.1 200 "));
