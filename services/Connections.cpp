@@ -517,6 +517,10 @@ struct GuardedServer::Gate {
         if (!bodyBytes) return &BodyLengthBad();
         // One too long for the server is handed over with its head, and refused unread.
         connection.Whole = connection.HeadEnd + static_cast<std::size_t>(*bodyBytes > payloadMax ? 0 : *bodyBytes);
+        // Room for the whole request at once, so that the bytes held are what it takes: grown by doubling, a body
+        // would leave behind it the shorter copies of itself, and many bodies held at once a good part again of
+        // what the gate counts.
+        connection.Bytes.reserve(connection.Whole);
         return nullptr;
     }
 
