@@ -59,14 +59,12 @@ std::string GateAnswer(std::string_view status, std::string_view reason, std::st
            std::string(lines) + "Connection: close\r\n\r\n" + body;
 }
 // The answer to a head whose length is not one number: two that differ, a list, or what is not a length. The server
-// would take the first, and a proxy before it may take another, reading the rest as a second request. A body sent
-// in a coding other than plain chunks, or with both a length and chunks, is as unclear.
+// would take the first, and a proxy before it may take another, reading the rest as a second request.
 const std::string& BodyLengthBad() {
     static const std::string answer = GateAnswer("400 Bad Request", "the body's length is unclear");
     return answer;
 }
-// The answer to a head whose lines end in a bare line feed, or to chunks that do not follow their format: the server
-// would wait for an end that never comes.
+// The answer to a head whose lines end in a bare line feed: the server would wait for an end that never comes.
 const std::string& FramingBad() {
     static const std::string answer = GateAnswer("400 Bad Request", "the request's framing is malformed");
     return answer;
@@ -87,9 +85,11 @@ const std::string& ExpectationRefused() {
         GateAnswer("417 Expectation Failed", "the services meet no expectation: send the body with the head");
     return answer;
 }
-const std::string& TrailerRefused() {
+// A body in a transfer coding (Transfer-Encoding), chunks or another: the game's clients send every body with its
+// length, and a body in chunks would be read without knowing how much is to come.
+const std::string& LengthRequired() {
     static const std::string answer =
-        GateAnswer("400 Bad Request", "the services take no fields after a chunked body (a trailer)");
+        GateAnswer("411 Length Required", "the services take a body only with its length (Content-Length)");
     return answer;
 }
 
@@ -133,25 +133,6 @@ std::optional<uint64_t> BodyLengthOf(std::string_view head) {
         length = number;
     }
     return length.value_or(0);
-}
-
-// The coding that a head's Transfer-Encoding lines give (`head` in lower case), their values joined by commas and
-// without blanks; nothing without one.
-std::optional<std::string> TransferCodingOf(std::string_view head) {
-    constexpr std::string_view Name = "\r\ntransfer-encoding:";
-    std::optional<std::string> coding;
-    for (std::size_t at = head.find(Name); at != std::string_view::npos; at = head.find(Name, at + Name.size())) {
-        const std::size_t start = at + Name.size();
-        const std::string_view value = head.substr(start, head.find("\r\n", start) - start);
-        // Joined in place: a head of many such lines costs no more than its bytes.
-        if (coding)
-            *coding += ',';
-        else
-            coding.emplace();
-        for (const char c : value)
-            if (c != ' ' && c != '\t') *coding += c;
-    }
-    return coding;
 }
 
 std::string AddressText(const sockaddr_storage& address, int& port) {
@@ -202,56 +183,6 @@ std::string Lowered(std::string_view text) {
     for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lowered;
 }
-
-// How far a chunked body has come: its chunks, the last of size 0, and the blank line after it. A chunk's size that is
-// not a hexadecimal number, or that passes `most` (the longest body taken), a chunk not ended by its line break, or a
-// line of the body that ends in a bare line feed, is malformed. A line after the last chunk is a trailer, fields of the
-// head sent after the body, which no endpoint reads.
-enum class Chunks { Partial, Whole, Malformed, Trailer };
-
-// Reads a chunked body as its bytes come, each of them once: where it stopped, what it was reading there and what the
-// chunks have brought so far are kept from one read to the next.
-class ChunkedBody {
-public:
-    Chunks Read(std::string_view body, std::size_t most) {
-        for (;;) {
-            if (_step == Step::Data) {
-                if (_left + 2 > body.size() - _at) return Chunks::Partial;
-                _at += _left;
-                if (body[_at] != '\r' || body[_at + 1] != '\n') return Chunks::Malformed;
-                _at += 2;
-                _step = Step::Size;
-                continue;
-            }
-            // A line: its size, or one of the trailer. What has been looked through for its end is not again.
-            const std::size_t end = body.find('\n', std::max(_at, _scanned));
-            if (end == std::string_view::npos) {
-                _scanned = body.size();
-                return body.size() - _at > MaxLine ? Chunks::Malformed : Chunks::Partial;
-            }
-            if (end == _at || body[end - 1] != '\r') return Chunks::Malformed;
-            const std::string_view line = body.substr(_at, end - 1 - _at);
-            _at = end + 1;
-            if (_step == Step::Trailer) return line.empty() ? Chunks::Whole : Chunks::Trailer;
-            const std::string_view digits = line.substr(0, line.find(';'));
-            std::size_t size = 0;
-            const auto [parsed, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size, 16);
-            if (error != std::errc() || digits.empty() || parsed != digits.data() + digits.size() || size > most ||
-                (_total += size) > most)
-                return Chunks::Malformed;
-            _step = size == 0 ? Step::Trailer : Step::Data;
-            _left = size;
-        }
-    }
-
-private:
-    // The longest line of a chunk's size or of the trailer.
-    static constexpr std::size_t MaxLine = 1024;
-    enum class Step { Size, Data, Trailer } _step = Step::Size;
-    // Where the line or the chunk being read begins; how far the line has been looked through for its end.
-    std::size_t _at = 0, _scanned = 0;
-    std::size_t _left = 0, _total = 0;
-};
 
 // A connection's bytes for the server: all of them came through the gate, and its answer is written into memory, so a
 // worker never waits for a peer to send or to read. The bytes of a file that answers share (AnswerShared) are not
@@ -368,8 +299,6 @@ struct GuardedServer::Gate {
         SteadyClock::time_point Heard;
         // Past the head's blank line, once it has come; 0 before.
         std::size_t HeadEnd = 0;
-        // What its chunks have brought, for a chunked body.
-        std::optional<ChunkedBody> Chunked;
         // The bytes of the whole request, when its head gives its length.
         std::size_t Whole = 0;
         // The bytes of a file that the answer ends with, shared with other answers of it.
@@ -507,12 +436,7 @@ struct GuardedServer::Gate {
         }
         const std::string head = Lowered(std::string_view(connection.Bytes).substr(0, connection.HeadEnd - 2));
         const std::size_t payloadMax = Server.payload_max_length_;
-        if (const auto coding = TransferCodingOf(head)) {
-            // Chunks are the one coding that the server reads, and a length beside them would say another end.
-            if (*coding != "chunked" || head.find("\r\ncontent-length:") != std::string::npos) return &BodyLengthBad();
-            connection.Chunked.emplace();
-            return nullptr;
-        }
+        if (head.find("\r\ntransfer-encoding:") != std::string::npos) return &LengthRequired();
         const std::optional<uint64_t> bodyBytes = BodyLengthOf(head);
         if (!bodyBytes) return &BodyLengthBad();
         // One too long for the server is handed over with its head, and refused unread.
@@ -524,20 +448,13 @@ struct GuardedServer::Gate {
         return nullptr;
     }
 
-    Chunks IsWhole(Connection& connection) const {
-        if (connection.HeadEnd == 0) return Chunks::Partial;
-        if (!connection.Chunked) return connection.Bytes.size() >= connection.Whole ? Chunks::Whole : Chunks::Partial;
-        const std::string_view body = std::string_view(connection.Bytes).substr(connection.HeadEnd);
-        // One longer than the server takes goes to it whole, to be refused unread; one that says it will be longer
-        // than the gate can ever hold is refused here.
-        if (body.size() > Server.payload_max_length_) return Chunks::Whole;
-        return connection.Chunked->Read(body, std::min(Server.payload_max_length_, Limits.HeldBytes));
+    bool IsWhole(const Connection& connection) const {
+        return connection.HeadEnd > 0 && connection.Bytes.size() >= connection.Whole;
     }
 
     // How many bytes may still be read for the request without reading into what follows it.
     std::size_t Wanted(const Connection& connection) const {
         if (connection.HeadEnd == 0) return HeadBytes - connection.Bytes.size();
-        if (connection.Chunked) return ReadChunk;
         return connection.Whole - connection.Bytes.size();
     }
 
@@ -657,13 +574,7 @@ struct GuardedServer::Gate {
                             continue;
                         }
                     }
-                    const Chunks state = IsWhole(connection);
-                    if (state == Chunks::Malformed || state == Chunks::Trailer) {
-                        Refuse(connection, state == Chunks::Trailer ? TrailerRefused() : FramingBad(), now, still,
-                               holding);
-                        continue;
-                    }
-                    if (state == Chunks::Whole) {
+                    if (IsWhole(connection)) {
                         holding.Remove(connection);
                         {
                             std::lock_guard lock(Mutex);
@@ -707,7 +618,7 @@ struct GuardedServer::Gate {
     }
     static void Answering(Connection& connection, std::string_view answer, SteadyClock::time_point now) {
         connection.Left = connection.Stage == Connection::Stage::Request && connection.HeadEnd > 0 &&
-                                  !connection.Chunked && connection.Whole > connection.Bytes.size()
+                                  connection.Whole > connection.Bytes.size()
                               ? connection.Whole - connection.Bytes.size()
                               : 0;
         connection.Bytes.assign(answer);
