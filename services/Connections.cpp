@@ -610,15 +610,17 @@ struct GuardedServer::Gate {
 
     // Answers a request that the gate refuses itself, before the server reads it: the answer goes as a worker's
     // does, and what the peer still sends is read for a while after, so that its close does not take the answer back.
-    static void Refuse(Connection& connection, std::string_view answer, SteadyClock::time_point now,
-                       std::deque<Connection>& still, Holding& holding) {
+    void Refuse(Connection& connection, std::string_view answer, SteadyClock::time_point now,
+                std::deque<Connection>& still, Holding& holding) {
         holding.Remove(connection);
         Answering(connection, answer, now);
         still.push_back(std::move(connection));
     }
-    static void Answering(Connection& connection, std::string_view answer, SteadyClock::time_point now) {
+    // The rest of the body is read after the answer only while its peer sends it: one that has stopped is closed as
+    // any answered connection is.
+    void Answering(Connection& connection, std::string_view answer, SteadyClock::time_point now) const {
         connection.Left = connection.Stage == Connection::Stage::Request && connection.HeadEnd > 0 &&
-                                  connection.Whole > connection.Bytes.size()
+                                  connection.Whole > connection.Bytes.size() && IsComing(connection, now)
                               ? connection.Whole - connection.Bytes.size()
                               : 0;
         connection.Bytes.assign(answer);
