@@ -542,15 +542,20 @@ struct GuardedServer::Gate {
                 } else if (const std::size_t room = Room(connection, holding);
                            room > 0 && waits[i + 1].events && waits[i + 1].revents) {
                     // A read that finds all of a chunk, or the request's end, finds a peer that sends at once; one
-                    // cut short by the gate's room tells nothing of it.
+                    // cut short by the gate's room tells nothing of it, and leaves what the reads before it told.
+                    // (Taken for one that has stopped, an upload that the gate then holds back, with less in its kernel
+                    // than tells that its peer sends, would wait for room that nobody gives up.)
                     const std::size_t wanted = Wanted(connection);
-                    const ssize_t got = recv(connection.Socket, chunk.data(), std::min(room, wanted), 0);
+                    const std::size_t asked = std::min(room, wanted);
+                    const ssize_t got = recv(connection.Socket, chunk.data(), asked, 0);
                     if (got <= 0) {
                         holding.Remove(connection);
                         Drop(connection);
                         continue;
                     }
-                    connection.IsFlowing = static_cast<std::size_t>(got) == std::min(ReadChunk, wanted);
+                    const std::size_t whole = std::min(ReadChunk, wanted);
+                    if (static_cast<std::size_t>(got) < asked || asked == whole)
+                        connection.IsFlowing = static_cast<std::size_t>(got) == whole;
                     const std::size_t before = connection.Bytes.size();
                     connection.Bytes.append(chunk.data(), static_cast<std::size_t>(got));
                     holding.Grow(connection.Peer, static_cast<std::size_t>(got));
