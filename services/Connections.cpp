@@ -59,14 +59,12 @@ std::string GateAnswer(std::string_view status, std::string_view reason, std::st
            std::string(lines) + "Connection: close\r\n\r\n" + body;
 }
 // The answer to a head whose length is not one number: two that differ, a list, or what is not a length. The server
-// would take the first, and a proxy before it may take another, reading the rest as a second request. A body sent
-// in a coding other than plain chunks, or with both a length and chunks, is as unclear.
+// would take the first, and a proxy before it may take another, reading the rest as a second request.
 const std::string& BodyLengthBad() {
     static const std::string answer = GateAnswer("400 Bad Request", "the body's length is unclear");
     return answer;
 }
-// The answer to a head whose lines end in a bare line feed, or to chunks that do not follow their format: the server
-// would wait for an end that never comes.
+// The answer to a head whose lines end in a bare line feed: the server would wait for an end that never comes.
 const std::string& FramingBad() {
     static const std::string answer = GateAnswer("400 Bad Request", "the request's framing is malformed");
     return answer;
@@ -87,9 +85,11 @@ const std::string& ExpectationRefused() {
         GateAnswer("417 Expectation Failed", "the services meet no expectation: send the body with the head");
     return answer;
 }
-const std::string& TrailerRefused() {
+// A body in a transfer coding (Transfer-Encoding), chunks or another: the game's clients send every body with its
+// length, and a body in chunks would be read without knowing how much is to come.
+const std::string& LengthRequired() {
     static const std::string answer =
-        GateAnswer("400 Bad Request", "the services take no fields after a chunked body (a trailer)");
+        GateAnswer("411 Length Required", "the services take a body only with its length (Content-Length)");
     return answer;
 }
 
@@ -133,25 +133,6 @@ std::optional<uint64_t> BodyLengthOf(std::string_view head) {
         length = number;
     }
     return length.value_or(0);
-}
-
-// The coding that a head's Transfer-Encoding lines give (`head` in lower case), their values joined by commas and
-// without blanks; nothing without one.
-std::optional<std::string> TransferCodingOf(std::string_view head) {
-    constexpr std::string_view Name = "\r\ntransfer-encoding:";
-    std::optional<std::string> coding;
-    for (std::size_t at = head.find(Name); at != std::string_view::npos; at = head.find(Name, at + Name.size())) {
-        const std::size_t start = at + Name.size();
-        const std::string_view value = head.substr(start, head.find("\r\n", start) - start);
-        // Joined in place: a head of many such lines costs no more than its bytes.
-        if (coding)
-            *coding += ',';
-        else
-            coding.emplace();
-        for (const char c : value)
-            if (c != ' ' && c != '\t') *coding += c;
-    }
-    return coding;
 }
 
 std::string AddressText(const sockaddr_storage& address, int& port) {
@@ -202,56 +183,6 @@ std::string Lowered(std::string_view text) {
     for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lowered;
 }
-
-// How far a chunked body has come: its chunks, the last of size 0, and the blank line after it. A chunk's size that is
-// not a hexadecimal number, or that passes `most` (the longest body taken), a chunk not ended by its line break, or a
-// line of the body that ends in a bare line feed, is malformed. A line after the last chunk is a trailer, fields of the
-// head sent after the body, which no endpoint reads.
-enum class Chunks { Partial, Whole, Malformed, Trailer };
-
-// Reads a chunked body as its bytes come, each of them once: where it stopped, what it was reading there and what the
-// chunks have brought so far are kept from one read to the next.
-class ChunkedBody {
-public:
-    Chunks Read(std::string_view body, std::size_t most) {
-        for (;;) {
-            if (_step == Step::Data) {
-                if (_left + 2 > body.size() - _at) return Chunks::Partial;
-                _at += _left;
-                if (body[_at] != '\r' || body[_at + 1] != '\n') return Chunks::Malformed;
-                _at += 2;
-                _step = Step::Size;
-                continue;
-            }
-            // A line: its size, or one of the trailer. What has been looked through for its end is not again.
-            const std::size_t end = body.find('\n', std::max(_at, _scanned));
-            if (end == std::string_view::npos) {
-                _scanned = body.size();
-                return body.size() - _at > MaxLine ? Chunks::Malformed : Chunks::Partial;
-            }
-            if (end == _at || body[end - 1] != '\r') return Chunks::Malformed;
-            const std::string_view line = body.substr(_at, end - 1 - _at);
-            _at = end + 1;
-            if (_step == Step::Trailer) return line.empty() ? Chunks::Whole : Chunks::Trailer;
-            const std::string_view digits = line.substr(0, line.find(';'));
-            std::size_t size = 0;
-            const auto [parsed, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size, 16);
-            if (error != std::errc() || digits.empty() || parsed != digits.data() + digits.size() || size > most ||
-                (_total += size) > most)
-                return Chunks::Malformed;
-            _step = size == 0 ? Step::Trailer : Step::Data;
-            _left = size;
-        }
-    }
-
-private:
-    // The longest line of a chunk's size or of the trailer.
-    static constexpr std::size_t MaxLine = 1024;
-    enum class Step { Size, Data, Trailer } _step = Step::Size;
-    // Where the line or the chunk being read begins; how far the line has been looked through for its end.
-    std::size_t _at = 0, _scanned = 0;
-    std::size_t _left = 0, _total = 0;
-};
 
 // A connection's bytes for the server: all of them came through the gate, and its answer is written into memory, so a
 // worker never waits for a peer to send or to read. The bytes of a file that answers share (AnswerShared) are not
@@ -368,8 +299,6 @@ struct GuardedServer::Gate {
         SteadyClock::time_point Heard;
         // Past the head's blank line, once it has come; 0 before.
         std::size_t HeadEnd = 0;
-        // What its chunks have brought, for a chunked body.
-        std::optional<ChunkedBody> Chunked;
         // The bytes of the whole request, when its head gives its length.
         std::size_t Whole = 0;
         // The bytes of a file that the answer ends with, shared with other answers of it.
@@ -382,6 +311,10 @@ struct GuardedServer::Gate {
         // may hold; whether its last read found all that the gate would read at once.
         std::size_t Unread = 0;
         bool IsFlowing = false;
+        // Of a request that the gate answered before its body had come, the bytes still to come, which are read and
+        // dropped once the answer has gone: a peer that sends its whole request before it reads (as HTTP clients
+        // do) would otherwise find its connection reset under the send, and never read the answer.
+        std::size_t Left = 0;
     };
 
     // What the gate holds of the requests still coming, in all and of each address.
@@ -503,41 +436,41 @@ struct GuardedServer::Gate {
         }
         const std::string head = Lowered(std::string_view(connection.Bytes).substr(0, connection.HeadEnd - 2));
         const std::size_t payloadMax = Server.payload_max_length_;
-        if (const auto coding = TransferCodingOf(head)) {
-            // Chunks are the one coding that the server reads, and a length beside them would say another end.
-            if (*coding != "chunked" || head.find("\r\ncontent-length:") != std::string::npos) return &BodyLengthBad();
-            connection.Chunked.emplace();
-            return nullptr;
-        }
+        if (head.find("\r\ntransfer-encoding:") != std::string::npos) return &LengthRequired();
         const std::optional<uint64_t> bodyBytes = BodyLengthOf(head);
         if (!bodyBytes) return &BodyLengthBad();
         // One too long for the server is handed over with its head, and refused unread.
         connection.Whole = connection.HeadEnd + static_cast<std::size_t>(*bodyBytes > payloadMax ? 0 : *bodyBytes);
+        // Room for the whole request at once, so that the bytes held are what it takes: grown by doubling, a body
+        // would leave behind it the shorter copies of itself, and many bodies held at once a good part again of
+        // what the gate counts.
+        connection.Bytes.reserve(connection.Whole);
         return nullptr;
     }
 
-    Chunks IsWhole(Connection& connection) const {
-        if (connection.HeadEnd == 0) return Chunks::Partial;
-        if (!connection.Chunked) return connection.Bytes.size() >= connection.Whole ? Chunks::Whole : Chunks::Partial;
-        const std::string_view body = std::string_view(connection.Bytes).substr(connection.HeadEnd);
-        // One longer than the server takes goes to it whole, to be refused unread; one that says it will be longer
-        // than the gate can ever hold is refused here.
-        if (body.size() > Server.payload_max_length_) return Chunks::Whole;
-        return connection.Chunked->Read(body, std::min(Server.payload_max_length_, Limits.HeldBytes));
+    bool IsWhole(const Connection& connection) const {
+        return connection.HeadEnd > 0 && connection.Bytes.size() >= connection.Whole;
     }
 
     // How many bytes may still be read for the request without reading into what follows it.
     std::size_t Wanted(const Connection& connection) const {
         if (connection.HeadEnd == 0) return HeadBytes - connection.Bytes.size();
-        if (connection.Chunked) return ReadChunk;
         return connection.Whole - connection.Bytes.size();
     }
 
     // A head must come within its time; a body within the time of both, at the least rate on the whole. An answer is
     // taken by its peer within the time of a head, or at the least rate on the whole since it was handed back.
     bool IsLate(const Connection& connection, SteadyClock::time_point now) const {
-        if (connection.Stage == Connection::Stage::Drain) return now - connection.Since > DrainTime;
         const double age = std::chrono::duration<double>(now - connection.Since).count();
+        if (connection.Stage == Connection::Stage::Drain) {
+            if (connection.Left == 0) return now - connection.Since > DrainTime;
+            // The rest of a refused body is read while its peer sends it on, as a body must come; a peer that has
+            // stopped sending it is closed a moment after.
+            if (now - connection.Heard > FlowTime) return true;
+            return age > Limits.RequestSeconds &&
+                   (age > Limits.RequestSeconds + Limits.BodySeconds ||
+                    static_cast<double>(connection.Sent) < age * Limits.LeastBytesPerSecond);
+        }
         if (age <= Limits.RequestSeconds) return false;
         if (connection.Stage == Connection::Stage::Answer) {
             const std::size_t taken = connection.Sent - std::min(connection.Sent, Untaken(connection.Socket));
@@ -609,15 +542,20 @@ struct GuardedServer::Gate {
                 } else if (const std::size_t room = Room(connection, holding);
                            room > 0 && waits[i + 1].events && waits[i + 1].revents) {
                     // A read that finds all of a chunk, or the request's end, finds a peer that sends at once; one
-                    // cut short by the gate's room tells nothing of it.
+                    // cut short by the gate's room tells nothing of it, and leaves what the reads before it told.
+                    // (Taken for one that has stopped, an upload that the gate then holds back, with less in its kernel
+                    // than tells that its peer sends, would wait for room that nobody gives up.)
                     const std::size_t wanted = Wanted(connection);
-                    const ssize_t got = recv(connection.Socket, chunk.data(), std::min(room, wanted), 0);
+                    const std::size_t asked = std::min(room, wanted);
+                    const ssize_t got = recv(connection.Socket, chunk.data(), asked, 0);
                     if (got <= 0) {
                         holding.Remove(connection);
                         Drop(connection);
                         continue;
                     }
-                    connection.IsFlowing = static_cast<std::size_t>(got) == std::min(ReadChunk, wanted);
+                    const std::size_t whole = std::min(ReadChunk, wanted);
+                    if (static_cast<std::size_t>(got) < asked || asked == whole)
+                        connection.IsFlowing = static_cast<std::size_t>(got) == whole;
                     const std::size_t before = connection.Bytes.size();
                     connection.Bytes.append(chunk.data(), static_cast<std::size_t>(got));
                     holding.Grow(connection.Peer, static_cast<std::size_t>(got));
@@ -641,13 +579,7 @@ struct GuardedServer::Gate {
                             continue;
                         }
                     }
-                    const Chunks state = IsWhole(connection);
-                    if (state == Chunks::Malformed || state == Chunks::Trailer) {
-                        Refuse(connection, state == Chunks::Trailer ? TrailerRefused() : FramingBad(), now, still,
-                               holding);
-                        continue;
-                    }
-                    if (state == Chunks::Whole) {
+                    if (IsWhole(connection)) {
                         holding.Remove(connection);
                         {
                             std::lock_guard lock(Mutex);
@@ -683,13 +615,19 @@ struct GuardedServer::Gate {
 
     // Answers a request that the gate refuses itself, before the server reads it: the answer goes as a worker's
     // does, and what the peer still sends is read for a while after, so that its close does not take the answer back.
-    static void Refuse(Connection& connection, std::string_view answer, SteadyClock::time_point now,
-                       std::deque<Connection>& still, Holding& holding) {
+    void Refuse(Connection& connection, std::string_view answer, SteadyClock::time_point now,
+                std::deque<Connection>& still, Holding& holding) {
         holding.Remove(connection);
         Answering(connection, answer, now);
         still.push_back(std::move(connection));
     }
-    static void Answering(Connection& connection, std::string_view answer, SteadyClock::time_point now) {
+    // The rest of the body is read after the answer only while its peer sends it: one that has stopped is closed as
+    // any answered connection is.
+    void Answering(Connection& connection, std::string_view answer, SteadyClock::time_point now) const {
+        connection.Left = connection.Stage == Connection::Stage::Request && connection.HeadEnd > 0 &&
+                                  connection.Whole > connection.Bytes.size() && IsComing(connection, now)
+                              ? connection.Whole - connection.Bytes.size()
+                              : 0;
         connection.Bytes.assign(answer);
         connection.Stage = Connection::Stage::Answer;
         connection.Since = connection.Heard = now;
@@ -807,8 +745,13 @@ struct GuardedServer::Gate {
         if (connection.Stage == Connection::Stage::Drain) {
             const ssize_t got = recv(connection.Socket, chunk.data(), chunk.size(), MSG_DONTWAIT);
             if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return false;
-            connection.Sent += got > 0 ? static_cast<std::size_t>(got) : 0;
-            return connection.Sent < DrainBytes;
+            const std::size_t count = got > 0 ? static_cast<std::size_t>(got) : 0;
+            connection.Sent += count;
+            if (connection.Left == 0) return connection.Sent < DrainBytes;
+            if (count > 0) connection.Heard = SteadyClock::now();
+            // Closed once the body has all come: the peer then reads its answer.
+            connection.Left -= std::min(count, connection.Left);
+            return connection.Left > 0;
         }
         const std::size_t before = connection.Sent;
         if (!SendWhatGoes(connection.Socket, connection.Bytes, connection.Shared.get(), connection.Sent)) return false;
@@ -820,7 +763,7 @@ struct GuardedServer::Gate {
     static void StartDrain(Connection& connection) {
         shutdown(connection.Socket, SHUT_WR);
         connection.Stage = Connection::Stage::Drain;
-        connection.Since = SteadyClock::now();
+        connection.Since = connection.Heard = SteadyClock::now();
         connection.Sent = 0;
         std::string().swap(connection.Bytes);
         connection.Shared.reset();

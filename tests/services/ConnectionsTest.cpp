@@ -122,37 +122,32 @@ TEST_F(GateTest, AHeadLongerThanTheGateTakesIsRefused) {
 }
 
 // Where a chunk's size of 2^64 - 1, a coding other than chunks and a head ending in bare line feeds were met with
-// silence, and a close once the head's time was out.
+// silence, and a close once the head's time was out. The game's clients send every body with its length: one in a
+// transfer coding, chunks or another, is refused with its head, whatever follows.
 TEST_F(GateTest, MalformedFramingIsRefusedAtOnce) {
     const std::string post = "POST /echo HTTP/1.1\r\nHost: a\r\n";
     const struct {
         std::string Request;
-        bool IsTaken;
+        int Status;
     } cases[] = {
-        {post + "Transfer-Encoding: chunked\r\n\r\nffffffffffffffff\r\n", false},
-        {post + "Transfer-Encoding: chunked\r\n\r\n10000001\r\nab", false},
-        {post + "Transfer-Encoding: chunked\r\n\r\nzz\r\nab", false},
-        {post + "Transfer-Encoding: chunked\r\n\r\n2\r\nabcd", false},
-        {post + "Transfer-Encoding: chunked\r\n\r\n2\nab\r\n", false},
-        {post + "Transfer-Encoding: chunked\r\n\r\n" + std::string(2000, '1'), false},
-        {post + "Transfer-Encoding: gzip\r\n\r\nab", false},
-        {post + "Transfer-Encoding: gzip, chunked\r\n\r\n2\r\nab\r\n0\r\n\r\n", false},
-        {post + "Transfer-Encoding: chunked\r\nContent-Length: 2\r\n\r\n2\r\nab\r\n0\r\n\r\n", false},
-        {"GET / HTTP/1.1\nHost: a\n\n", false},
-        {"GET / HTTP/1.1\r\nHost: a\n\r\n", false},
-        {"GET / HTTP/1.1\r\nHost: a\r\n\n", false},
-        // A chunk's extension is part of its format.
-        {post + "Transfer-Encoding: Chunked\r\n\r\n2;name=value\r\nab\r\n0\r\n\r\n", true},
+        {post + "Transfer-Encoding: chunked\r\n\r\n", 411},
+        {post + "Transfer-Encoding: chunked\r\n\r\nffffffffffffffff\r\n", 411},
+        {post + "Transfer-Encoding: Chunked\r\n\r\n2;name=value\r\nab\r\n0\r\n\r\n", 411},
+        {post + "Transfer-Encoding: gzip\r\n\r\nab", 411},
+        {post + "Transfer-Encoding: gzip, chunked\r\n\r\n2\r\nab\r\n0\r\n\r\n", 411},
+        {post + "Transfer-Encoding: chunked\r\nContent-Length: 2\r\n\r\n2\r\nab\r\n0\r\n\r\n", 411},
+        {post + "Content-Length: 2\r\nTransfer-Encoding: identity\r\n\r\nab", 411},
+        {"GET / HTTP/1.1\nHost: a\n\n", 400},
+        {"GET / HTTP/1.1\r\nHost: a\n\r\n", 400},
+        {"GET / HTTP/1.1\r\nHost: a\r\n\n", 400},
     };
     for (const auto& each : cases) {
         RawConnection connection(_port);
         connection.Send(each.Request);
-        const std::string answer = connection.ReadUntil(each.IsTaken ? "ab" : "}", 500);
-        EXPECT_TRUE(answer.starts_with(each.IsTaken ? "HTTP/1.1 200 " : "HTTP/1.1 400 "))
+        const std::string answer = connection.ReadUntil("}", 500);
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + std::to_string(each.Status) + " "))
             << testing::PrintToString(each.Request) << answer;
-        if (!each.IsTaken) {
-            EXPECT_TRUE(connection.IsClosed(500)) << testing::PrintToString(each.Request);
-        }
+        EXPECT_TRUE(connection.IsClosed(500)) << testing::PrintToString(each.Request);
     }
     EXPECT_LT(TimeARequest(_port), 500ms);
 }
@@ -181,15 +176,6 @@ TEST_F(GateTest, BodiesComeWholeToTheServer) {
     const auto reply = client.Post("/echo", long_, "text/plain");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->body, long_);
-
-    // A chunk's bytes that look like the last chunk end nothing.
-    RawConnection chunked(_port);
-    chunked.Send("POST /echo HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n7\r\nab0\r\n\r\n");
-    EXPECT_EQ(chunked.Read(300), "");
-    chunked.Send("\r\n2\r\ncd\r\n0\r\n\r\n");
-    const std::string answer = chunked.ReadUntil("cd", 1000);
-    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 ")) << answer;
-    EXPECT_TRUE(answer.ends_with("\r\n\r\nab0\r\n\r\ncd")) << answer;
 }
 
 // Where the one worker wrote the answer itself, and a peer that read it a byte at a time held it for as long as it

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "GateTesting.h"
-#include "ServicesFixture.h"
 
 namespace Kavro::Services {
 namespace {
@@ -108,20 +107,36 @@ TEST_F(FairGateTest, ManyAddressesThatFillTheGateLeaveRoomForAnother) {
 }
 
 // An address holds no more than its share of what is still coming: a request read past it is answered 429, and a
-// request of another address is read at once meanwhile.
+// request of another address is read at once meanwhile. Where the gate closed a refused request a moment after its
+// answer, one refused with megabytes of its body still to send found its connection reset under the send, and never
+// read the answer: the rest of its body is read and dropped first.
 TEST_F(FairGateTest, AnAddressPastItsShareIsRefused) {
-    for (const bool isPast : {false, true}) {
-        SCOPED_TRACE(isPast ? "one byte past the address's share" : "at the address's share");
+    const struct {
+        const char* Case;
+        std::size_t Past;
+    } cases[] = {
+        {"at the address's share", 0},
+        {"one byte past it", 1},
+        {"megabytes past it, still being sent when refused", 6 << 20},
+    };
+    for (const auto& [what, past] : cases) {
+        SCOPED_TRACE(what);
+        const bool isPast = past > 0;
         constexpr std::size_t First = 2 << 20;
         RawConnection first = Held("127.0.0.6", First);
         std::this_thread::sleep_for(200ms);
-        const std::string second = Request(HeldPerPeer - First + (isPast ? 1 : 0));
+        const std::string second = Request(HeldPerPeer - First + past);
         RawConnection secondConnection(_port, "127.0.0.6");
-        secondConnection.Send(second);
+        std::thread sending([&] { EXPECT_TRUE(secondConnection.SendWithin(second, 5000)); });
         EXPECT_LT(TimeARequest(_port), 500ms);
 
+        // As an HTTP client does, the whole request is sent before its answer is read.
+        sending.join();
         const std::string answer = secondConnection.ReadUntil(isPast ? "}" : SizeOf(second.size()), 1000);
         EXPECT_TRUE(answer.starts_with(isPast ? "HTTP/1.1 429 " : "HTTP/1.1 200 ")) << answer;
+        if (isPast) {
+            EXPECT_NE(answer.find("Retry-After: "), std::string::npos) << answer;
+        }
         // What the refused request held is the address's again.
         first.Send("x");
         EXPECT_TRUE(first.ReadUntil(SizeOf(First + 1), 1000).starts_with("HTTP/1.1 200 "));
@@ -229,52 +244,6 @@ TEST_F(FairGateTest, UploadsBeingSentPastWhatTheGateHoldsAreEachAnswered) {
     }
     // At least as many as the gate holds at once.
     EXPECT_GE(read, 7);
-}
-
-using ServiceGateTest = ServicesTest;
-
-// Where the gate read a chunked body again from its start at every read: 20 connections of 3 MB of one-byte chunks
-// made a request of another wait 12-18 s.
-TEST_F(ServiceGateTest, AChunkedBodyIsReadOnceAsItComes) {
-    constexpr int Senders = 20;
-    constexpr std::size_t WireBytes = 3 << 20;
-    std::string piece;
-    while (piece.size() < (4 << 10)) piece += "1\r\nx\r\n";
-
-    const int port = _services->Port();
-    std::atomic<int> done = 0;
-    std::vector<std::string> answers(Senders);
-    std::vector<std::thread> senders;
-    for (int i = 0; i < Senders; ++i) {
-        senders.emplace_back([&, i] {
-            RawConnection connection(port, ("127.0.0." + std::to_string(2 + i)).c_str());
-            connection.Send("POST /logs/collector HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n");
-            for (std::size_t sent = 0; sent < WireBytes; sent += piece.size()) connection.Send(piece);
-            connection.Send("0\r\n\r\n");
-            answers[i] = connection.ReadUntil("}", 30'000);
-            ++done;
-        });
-    }
-    const auto start = SteadyClock::now();
-    while (done < Senders && SteadyClock::now() - start < 30s) {
-        EXPECT_LT(TimeARequest(port), 1000ms);
-        std::this_thread::sleep_for(50ms);
-    }
-    for (std::thread& sender : senders) sender.join();
-    EXPECT_LT(SteadyClock::now() - start, 5s);
-    // Each came whole to the collector, which read it as it reads every pack, and found no list of packs in it.
-    for (const std::string& answer : answers)
-        EXPECT_TRUE(answer.starts_with("HTTP/1.1 400 ") && answer.find("JSON") != std::string::npos)
-            << answer.substr(0, 200);
-
-    // A chunk's size that comes a byte at a time is looked through once: 1,024 bytes of it wait for its line's end,
-    // the 1,025th is refused.
-    RawConnection slow(port);
-    slow.Send("POST /logs/collector HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n");
-    for (int i = 0; i < 1024; ++i) slow.Send("0");
-    EXPECT_EQ(slow.Read(200), "");
-    slow.Send("0");
-    EXPECT_TRUE(slow.ReadUntil("}", 1000).starts_with("HTTP/1.1 400 "));
 }
 
 }  // namespace

@@ -165,8 +165,8 @@ TEST_F(UnaskedWorkTest, ABodyInACodingIsRefusedBeforeItIsRead) {
 }
 
 // The server took every method that it knows (a PUT or a DELETE read its body, a HEAD made the whole answer), met an
-// expectation, read fields after a chunked body, and compressed its answer for whoever asked: none of which the game
-// does. Each is refused before its body is read, or, where a request can go without it, left out.
+// expectation, read a body in chunks (and fields after it), and compressed its answer for whoever asked: none of which
+// the game does. Each is refused before its body is read, or, where a request can go without it, left out.
 TEST_F(UnaskedWorkTest, WhatTheGameDoesNotUseIsRefusedAtTheGate) {
     const int port = _services->Port();
     const std::string tail = " HTTP/1.1\r\nHost: a\r\nContent-Length: 200000\r\n\r\n";
@@ -187,8 +187,9 @@ TEST_F(UnaskedWorkTest, WhatTheGameDoesNotUseIsRefusedAtTheGate) {
          "expectation"},
         {"POST /logs/collector HTTP/1.1\r\nHost: a\r\nExpect: 200-ok\r\nContent-Length: 200000\r\n\r\n", 417,
          "expectation"},
+        {"POST /logs/collector HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n", 411, "Content-Length"},
         {"POST /logs/collector HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n[]\r\n0\r\nX: y\r\n\r\n",
-         400, "trailer"},
+         411, "Content-Length"},
         // A name that the server might read otherwise than the gate.
         {"GET / HTTP/1.1\r\nHost: a\r\nRange : bytes=0-1\r\n\r\n", 400, "malformed"},
         {"GET / HTTP/1.1\r\nHost: a\r\nX: y\r\n Range: bytes=0-1\r\n\r\n", 400, "malformed"},
@@ -205,16 +206,11 @@ TEST_F(UnaskedWorkTest, WhatTheGameDoesNotUseIsRefusedAtTheGate) {
         EXPECT_TRUE(connection.IsClosed(1000)) << testing::PrintToString(each.Request);
     }
 
-    // An answer goes as it is to whoever asks for it compressed; a chunked body without fields after it is taken.
+    // An answer goes as it is to whoever asks for it compressed.
     const Answer plain =
         Exchange(port, "GET / HTTP/1.1\r\nHost: a\r\nAccept-Encoding: gzip, deflate, br\r\nTE: trailers, gzip\r\n\r\n");
     EXPECT_EQ(plain.Head.find("Content-Encoding"), std::string::npos) << plain.Head;
     EXPECT_EQ(plain.Body, "done");
-    EXPECT_EQ(Exchange(port,
-                       "POST /logs/collector HTTP/1.1\r\nHost: a\r\nContent-Type: application/json\r\n"
-                       "Transfer-Encoding: chunked\r\n\r\n9\r\n[{\"a\":1}]\r\n0\r\n\r\n")
-                  .Status,
-              200);
 }
 
 // Where each of 200 peers that asked for an 8 MB bundle and read a byte a second held a copy of it: the services
