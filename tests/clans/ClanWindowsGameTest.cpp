@@ -168,8 +168,9 @@ TEST_F(ClanWindowsGameTest, ALeadersMemberActionsOpenTowardsTheMiddleOfTheScreen
     ASSERT_GT(ScreenPosition(rows.front()->GetNode()).y, Screen::Size().y / 2);
     ASSERT_LT(ScreenPosition(rows.back()->GetNode()).y, Screen::Size().y / 2);
 
-    const auto opened = [](ClanMyClanUserView& row) {
-        row.ShowTooltip();
+    const auto opened = [this](ClanMyClanUserView& row) {
+        game.Tap(ScreenRect(row.GetNode().ById("name")).Center());
+        game.Wait(0.3f);
         const auto shown = [&row](const char* id) { return row.GetNode().ById(id).Require<TooltipUI>().IsShown(); };
         return std::pair(shown("topTooltip"), shown("bottomTooltip"));
     };
@@ -194,7 +195,7 @@ TEST_F(ClanWindowsGameTest, TheLeadersOwnRowOffersNoKick) {
     // A new clan has the leader alone: the only row, and the only kick that could be on the screen, are his own.
     auto* ownRow = UiManager::GetUI<ClanJoinedMainUI>()->GetNode().GetInChildren<ClanMyClanOwnUserView>();
     ASSERT_NE(ownRow, nullptr);
-    ownRow->ShowTooltip();
+    game.Tap(ScreenRect(ownRow->GetNode().ById("name")).Center());
     game.Wait(0.3f);
     for (const char* kick : {"kickTop", "kickBottom"}) {
         if (!game.FindControl(kick)) continue;
@@ -207,6 +208,36 @@ TEST_F(ClanWindowsGameTest, TheLeadersOwnRowOffersNoKick) {
     EXPECT_THAT(state.ClanModel()->Members, testing::Contains(own)) << "the player among his own clan's members";
 }
 
+// A leader's tap on another member's row, on its name, its avatar or its figures, opens that member's promote and
+// kick, and the kick asks before it acts.
+TEST_F(ClanWindowsGameTest, ALeadersTapOnAMembersRowOffersItsKick) {
+    Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
+    game.WaitForWindow("ClanJoinedMainUI");
+    ClansState& state = Progress().ClansState;
+    state.ClanModel()->Owner = state.UserId.value_or("");
+    game.Tap("tab1");
+    game.Wait(0.5f);
+
+    ClanMyClanUserView* row = nullptr;
+    for (ClanMyClanUserView* each :
+         UiManager::GetUI<ClanJoinedMainUI>()->GetNode().GetAllInChildren<ClanMyClanUserView>())
+        if (each->GetNode().IsActiveInHierarchy() && !dynamic_cast<ClanMyClanOwnUserView*>(each)) row = each;
+    ASSERT_NE(row, nullptr);
+    const auto shown = [row] {
+        return row->GetNode().ById("topTooltip").Require<TooltipUI>().IsShown() ||
+               row->GetNode().ById("bottomTooltip").Require<TooltipUI>().IsShown();
+    };
+    for (const char* part : {"avatar", "levelValue", "name"}) {
+        game.WaitUntil([&] { return !shown(); }, "the tooltip gone");
+        const Vec2 point = ScreenRect(row->GetNode().ById(part)).Center();
+        game.Tap(point);
+        game.Wait(0.3f);
+        EXPECT_TRUE(shown()) << "a tap on the row's " << part;
+    }
+    ASSERT_TRUE(game.FindControl("kickTop") || game.FindControl("kickBottom")) << game.DescribeScreen();
+    game.Tap(game.FindControl("kickTop") ? "kickTop" : "kickBottom");
+    game.WaitForWindow("ClanPromptUI");
+}
 // The leader's edit form goes away by its close button or the back key; a tap beside it leaves it open.
 TEST_F(ClanWindowsGameTest, TheEditFormClosesByItsCloseButtonOrTheBackKeyOnly) {
     Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
