@@ -55,6 +55,20 @@ protected:
         game.Tap("tab0");
         return UiManager::GetUI<ClanNotJoinedMainUI>()->GetNode().GetInChildren<ClanCreatePanel>()->Shown();
     }
+    // Joins a clan of several, makes the player its leader and opens its members: the other members' rows shown.
+    std::vector<ClanMyClanUserView*> OthersRowsAsLeader() {
+        Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
+        game.WaitForWindow("ClanJoinedMainUI");
+        ClansState& state = Progress().ClansState;
+        state.ClanModel()->Owner = state.UserId.value_or("");
+        game.Tap("tab1");
+        game.Wait(0.5f);
+        std::vector<ClanMyClanUserView*> rows;
+        for (ClanMyClanUserView* row :
+             UiManager::GetUI<ClanJoinedMainUI>()->GetNode().GetAllInChildren<ClanMyClanUserView>())
+            if (row->GetNode().IsActiveInHierarchy() && !dynamic_cast<ClanMyClanOwnUserView*>(row)) rows.push_back(row);
+        return rows;
+    }
 };
 
 TEST_F(ClanWindowsGameTest, APlayerFindsAClanJoinsItAndWritesInItsChat) {
@@ -151,17 +165,7 @@ TEST_F(ClanWindowsGameTest, TheTabsKeepTheirPlaceOnEveryTabClearOfTheHeader) {
 // A leader's promote and kick open towards the middle of the screen: below a row in the upper half, above one in the
 // lower half.
 TEST_F(ClanWindowsGameTest, ALeadersMemberActionsOpenTowardsTheMiddleOfTheScreen) {
-    Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
-    game.WaitForWindow("ClanJoinedMainUI");
-    ClansState& state = Progress().ClansState;
-    state.ClanModel()->Owner = state.UserId.value_or("");
-    game.Tap("tab1");
-    game.Wait(0.5f);
-
-    std::vector<ClanMyClanUserView*> rows;
-    for (ClanMyClanUserView* row :
-         UiManager::GetUI<ClanJoinedMainUI>()->GetNode().GetAllInChildren<ClanMyClanUserView>())
-        if (row->GetNode().IsActiveInHierarchy() && !dynamic_cast<ClanMyClanOwnUserView*>(row)) rows.push_back(row);
+    std::vector<ClanMyClanUserView*> rows = OthersRowsAsLeader();
     std::ranges::sort(rows, std::greater{},
                       [](const ClanMyClanUserView* row) { return ScreenPosition(row->GetNode()).y; });
     ASSERT_GE(rows.size(), 2u);
@@ -211,18 +215,9 @@ TEST_F(ClanWindowsGameTest, TheLeadersOwnRowOffersNoKick) {
 // A leader's tap on another member's row, on its name, its avatar or its figures, opens that member's promote and
 // kick, and the kick asks before it acts.
 TEST_F(ClanWindowsGameTest, ALeadersTapOnAMembersRowOffersItsKick) {
-    Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
-    game.WaitForWindow("ClanJoinedMainUI");
-    ClansState& state = Progress().ClansState;
-    state.ClanModel()->Owner = state.UserId.value_or("");
-    game.Tap("tab1");
-    game.Wait(0.5f);
-
-    ClanMyClanUserView* row = nullptr;
-    for (ClanMyClanUserView* each :
-         UiManager::GetUI<ClanJoinedMainUI>()->GetNode().GetAllInChildren<ClanMyClanUserView>())
-        if (each->GetNode().IsActiveInHierarchy() && !dynamic_cast<ClanMyClanOwnUserView*>(each)) row = each;
-    ASSERT_NE(row, nullptr);
+    const std::vector<ClanMyClanUserView*> rows = OthersRowsAsLeader();
+    ASSERT_FALSE(rows.empty());
+    ClanMyClanUserView* row = rows.back();
     const auto shown = [row] {
         return row->GetNode().ById("topTooltip").Require<TooltipUI>().IsShown() ||
                row->GetNode().ById("bottomTooltip").Require<TooltipUI>().IsShown();
