@@ -55,6 +55,20 @@ protected:
         game.Tap("tab0");
         return UiManager::GetUI<ClanNotJoinedMainUI>()->GetNode().GetInChildren<ClanCreatePanel>()->Shown();
     }
+    // Joins a clan of several, makes the player its leader and opens its members: the other members' rows shown.
+    std::vector<ClanMyClanUserView*> OthersRowsAsLeader() {
+        Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
+        game.WaitForWindow("ClanJoinedMainUI");
+        ClansState& state = Progress().ClansState;
+        state.ClanModel()->Owner = state.UserId.value_or("");
+        game.Tap("tab1");
+        game.Wait(0.5f);
+        std::vector<ClanMyClanUserView*> rows;
+        for (ClanMyClanUserView* row :
+             UiManager::GetUI<ClanJoinedMainUI>()->GetNode().GetAllInChildren<ClanMyClanUserView>())
+            if (row->GetNode().IsActiveInHierarchy() && !dynamic_cast<ClanMyClanOwnUserView*>(row)) rows.push_back(row);
+        return rows;
+    }
 };
 
 TEST_F(ClanWindowsGameTest, APlayerFindsAClanJoinsItAndWritesInItsChat) {
@@ -151,25 +165,16 @@ TEST_F(ClanWindowsGameTest, TheTabsKeepTheirPlaceOnEveryTabClearOfTheHeader) {
 // A leader's promote and kick open towards the middle of the screen: below a row in the upper half, above one in the
 // lower half.
 TEST_F(ClanWindowsGameTest, ALeadersMemberActionsOpenTowardsTheMiddleOfTheScreen) {
-    Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
-    game.WaitForWindow("ClanJoinedMainUI");
-    ClansState& state = Progress().ClansState;
-    state.ClanModel()->Owner = state.UserId.value_or("");
-    game.Tap("tab1");
-    game.Wait(0.5f);
-
-    std::vector<ClanMyClanUserView*> rows;
-    for (ClanMyClanUserView* row :
-         UiManager::GetUI<ClanJoinedMainUI>()->GetNode().GetAllInChildren<ClanMyClanUserView>())
-        if (row->GetNode().IsActiveInHierarchy() && !dynamic_cast<ClanMyClanOwnUserView*>(row)) rows.push_back(row);
+    std::vector<ClanMyClanUserView*> rows = OthersRowsAsLeader();
     std::ranges::sort(rows, std::greater{},
                       [](const ClanMyClanUserView* row) { return ScreenPosition(row->GetNode()).y; });
     ASSERT_GE(rows.size(), 2u);
     ASSERT_GT(ScreenPosition(rows.front()->GetNode()).y, Screen::Size().y / 2);
     ASSERT_LT(ScreenPosition(rows.back()->GetNode()).y, Screen::Size().y / 2);
 
-    const auto opened = [](ClanMyClanUserView& row) {
-        row.ShowTooltip();
+    const auto opened = [this](ClanMyClanUserView& row) {
+        game.Tap(ScreenRect(row.GetNode().ById("name")).Center());
+        game.Wait(0.3f);
         const auto shown = [&row](const char* id) { return row.GetNode().ById(id).Require<TooltipUI>().IsShown(); };
         return std::pair(shown("topTooltip"), shown("bottomTooltip"));
     };
@@ -194,7 +199,7 @@ TEST_F(ClanWindowsGameTest, TheLeadersOwnRowOffersNoKick) {
     // A new clan has the leader alone: the only row, and the only kick that could be on the screen, are his own.
     auto* ownRow = UiManager::GetUI<ClanJoinedMainUI>()->GetNode().GetInChildren<ClanMyClanOwnUserView>();
     ASSERT_NE(ownRow, nullptr);
-    ownRow->ShowTooltip();
+    game.Tap(ScreenRect(ownRow->GetNode().ById("name")).Center());
     game.Wait(0.3f);
     for (const char* kick : {"kickTop", "kickBottom"}) {
         if (!game.FindControl(kick)) continue;
@@ -207,6 +212,27 @@ TEST_F(ClanWindowsGameTest, TheLeadersOwnRowOffersNoKick) {
     EXPECT_THAT(state.ClanModel()->Members, testing::Contains(own)) << "the player among his own clan's members";
 }
 
+// A leader's tap on another member's row, on its name, its avatar or its figures, opens that member's promote and
+// kick, and the kick asks before it acts.
+TEST_F(ClanWindowsGameTest, ALeadersTapOnAMembersRowOffersItsKick) {
+    const std::vector<ClanMyClanUserView*> rows = OthersRowsAsLeader();
+    ASSERT_FALSE(rows.empty());
+    ClanMyClanUserView* row = rows.back();
+    const auto shown = [row] {
+        return row->GetNode().ById("topTooltip").Require<TooltipUI>().IsShown() ||
+               row->GetNode().ById("bottomTooltip").Require<TooltipUI>().IsShown();
+    };
+    for (const char* part : {"avatar", "levelValue", "name"}) {
+        game.WaitUntil([&] { return !shown(); }, "the tooltip gone");
+        const Vec2 point = ScreenRect(row->GetNode().ById(part)).Center();
+        game.Tap(point);
+        game.Wait(0.3f);
+        EXPECT_TRUE(shown()) << "a tap on the row's " << part;
+    }
+    ASSERT_TRUE(game.FindControl("kickTop") || game.FindControl("kickBottom")) << game.DescribeScreen();
+    game.Tap(game.FindControl("kickTop") ? "kickTop" : "kickBottom");
+    game.WaitForWindow("ClanPromptUI");
+}
 // The leader's edit form goes away by its close button or the back key; a tap beside it leaves it open.
 TEST_F(ClanWindowsGameTest, TheEditFormClosesByItsCloseButtonOrTheBackKeyOnly) {
     Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));

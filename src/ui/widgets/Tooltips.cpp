@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "platform/base/Clock.h"
 #include "platform/draw/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/motion/Tweens.h"
@@ -77,6 +78,7 @@ void TooltipUI::ToggleTooltip() {
 void TooltipUI::ShowTooltip() {
     _tween.Kill();
     _show = true;
+    _shownInFrame = Time.frameCount;
     _tooltip->SetActive(true);
     _tooltip->SetAlpha(0);
     Fit();
@@ -102,7 +104,9 @@ void TooltipUI::HideImmediately() {
 }
 
 void TooltipUI::Update() {
-    if (!_show) return;
+    // The release of a tap on a button that opens the tooltip is still among this frame's touches: it must not close
+    // what it has just opened.
+    if (!_show || Time.frameCount == _shownInFrame) return;
 
     const auto happened = [this](AutoHideTriggers trigger, TouchPhase phase) {
         return (_autoHideTriggers == trigger || _autoHideTriggers == AutoHideTriggers::Both) &&

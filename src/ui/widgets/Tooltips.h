@@ -1,6 +1,7 @@
 // Speech bubbles that explain what they hang on. One fades in when asked, and out at the next touch or after a while.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -67,6 +68,7 @@ private:
     AutoHideTriggers _autoHideTriggers = AutoHideTriggers::MouseUp;
     Tween _tween;
     Scheduled _scheduledHide;
+    int64_t _shownInFrame = -1;
     bool _initialized = false, _show = false;
 };
 
