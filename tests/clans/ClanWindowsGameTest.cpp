@@ -69,6 +69,20 @@ protected:
             if (row->GetNode().IsActiveInHierarchy() && !dynamic_cast<ClanMyClanOwnUserView*>(row)) rows.push_back(row);
         return rows;
     }
+    // Joins a clan on the widest screen and lets six messages of its members come into its chat, each with an id that
+    // starts with `prefix`.
+    void OpenAChatOfSixMessages(std::string_view prefix) {
+        game.Resize(3440, 1440);
+        Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
+        game.WaitForWindow("ClanJoinedMainUI");
+        const std::int64_t now = Clans().CurrentServerTimestamp();
+        for (int i = 0; i < 6; ++i) {
+            Clans().AddRemoteHistoryEntry(std::make_shared<ClanChatMessageModel>(
+                fmt::format("{}{}", prefix, i), now - 60'000 * (6 - i), now + 3600'000, i % 2 ? "bot-wren" : "bot-moss",
+                "A word from the clan", false));
+        }
+        game.Wait(1.5f);
+    }
 };
 
 TEST_F(ClanWindowsGameTest, APlayerFindsAClanJoinsItAndWritesInItsChat) {
@@ -398,16 +412,7 @@ TEST_F(ClanWindowsGameTest, HostileNamesAndMessagesChangeNoLayout) {
 // The message rows on the screen take the list's width after every turn of the screen, a change of the window's shape
 // among them: none runs past the list's edge on the smaller window, and none stays narrow on the larger one again.
 TEST_F(ClanWindowsGameTest, MessageRowsOnTheScreenTakeTheListsWidthAfterAResize) {
-    game.Resize(3440, 1440);
-    Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
-    game.WaitForWindow("ClanJoinedMainUI");
-    const std::int64_t now = Clans().CurrentServerTimestamp();
-    for (int i = 0; i < 6; ++i) {
-        Clans().AddRemoteHistoryEntry(
-            std::make_shared<ClanChatMessageModel>(fmt::format("m-wide-{}", i), now - 60'000 * (6 - i), now + 3600'000,
-                                                   i % 2 ? "bot-wren" : "bot-moss", "A word from the clan", false));
-    }
-    game.Wait(1.5f);
+    OpenAChatOfSixMessages("m-wide-");
 
     const auto expectRowsFill = [](const char* when) {
         SCOPED_TRACE(when);
@@ -439,16 +444,7 @@ TEST_F(ClanWindowsGameTest, MessageRowsOnTheScreenTakeTheListsWidthAfterAResize)
 // A chat that stood at its newest message stands at it after the window shrinks and after it grows back: that row is
 // on the screen, whole, at the bottom of the list.
 TEST_F(ClanWindowsGameTest, AChatAtItsNewestMessageStaysThereThroughResizes) {
-    game.Resize(3440, 1440);
-    Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
-    game.WaitForWindow("ClanJoinedMainUI");
-    const std::int64_t now = Clans().CurrentServerTimestamp();
-    for (int i = 0; i < 6; ++i) {
-        Clans().AddRemoteHistoryEntry(
-            std::make_shared<ClanChatMessageModel>(fmt::format("m-last-{}", i), now - 60'000 * (6 - i), now + 3600'000,
-                                                   i % 2 ? "bot-wren" : "bot-moss", "A word from the clan", false));
-    }
-    game.Wait(1.5f);
+    OpenAChatOfSixMessages("m-last-");
 
     const auto expectNewestAtTheBottom = [](const std::string& when) {
         SCOPED_TRACE(when);
