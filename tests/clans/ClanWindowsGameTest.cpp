@@ -11,6 +11,7 @@
 #include "core/events/GlobalEventManager.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Label.h"
+#include "platform/render/DrawList.h"
 #include "platform/scene/Stage.h"
 #include "platform/text/RichText.h"
 #include "platform/window/Screen.h"
@@ -63,6 +64,9 @@ protected:
         state.ClanModel()->Owner = state.UserId.value_or("");
         game.Tap("tab1");
         game.Wait(0.5f);
+        return OthersRows();
+    }
+    static std::vector<ClanMyClanUserView*> OthersRows() {
         std::vector<ClanMyClanUserView*> rows;
         for (ClanMyClanUserView* row :
              UiManager::GetUI<ClanJoinedMainUI>()->GetNode().GetAllInChildren<ClanMyClanUserView>())
@@ -194,6 +198,47 @@ TEST_F(ClanWindowsGameTest, ALeadersMemberActionsOpenTowardsTheMiddleOfTheScreen
     };
     EXPECT_EQ(opened(*rows.front()), std::pair(false, true)) << "below the upper row";
     EXPECT_EQ(opened(*rows.back()), std::pair(true, false)) << "above the lower row";
+}
+
+// A leader's promote and kick lie inside their bubble, and the whole bubble is seen and takes taps where it reaches
+// past the list, as that of the second row does over the list's header on a wide screen.
+TEST_F(ClanWindowsGameTest, ALeadersMemberActionsLieWhollyInTheirBubble) {
+    game.Resize(1920, 1080);
+    OthersRowsAsLeader();
+    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{600, 1000}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        game.Resize(width, height);
+        game.Wait(0.5f);
+        std::vector<ClanMyClanUserView*> rows = OthersRows();
+        std::ranges::sort(rows, std::greater{},
+                          [](const ClanMyClanUserView* row) { return ScreenRect(row->GetNode()).min.y; });
+        ASSERT_GE(rows.size(), 2u);
+        const Node& row = rows[1]->GetNode();
+        game.Tap(ScreenRect(row.ById("name")).Center());
+        game.Wait(0.3f);
+        const bool above = row.ById("topTooltip").Require<TooltipUI>().IsShown();
+        const Node& tooltip = row.ById(above ? "topTooltip" : "bottomTooltip");
+        const Rect bubble = ScreenRect(tooltip.ById("bubble"));
+        for (const char* button : {"promote", "kick"}) {
+            const Rect rect = ScreenRect(tooltip.ById(fmt::format("{}{}", button, above ? "Top" : "Bottom")));
+            EXPECT_TRUE(bubble.Contains(rect.min) && bubble.Contains(rect.max))
+                << button << " sticks out of its bubble";
+        }
+        // Drawn whole, though it reaches past the list that cuts its row.
+        const DrawList list(Stage::Root(), DrawList::Purpose::Drawing);
+        const auto drawn = std::ranges::find(list.Items(), &tooltip.ById("bubble"),
+                                             [](const DrawList::Item& item) { return &item.graphic->GetNode(); });
+        ASSERT_NE(drawn, list.Items().end());
+        for (const Vec2 corner :
+             {bubble.min, bubble.max, Vec2(bubble.min.x, bubble.max.y), Vec2(bubble.max.x, bubble.min.y)})
+            EXPECT_TRUE(!drawn->clip || drawn->clip->Contains(corner))
+                << "the bubble cut at " << corner.x << "," << corner.y;
+        game.Tap(above ? "kickTop" : "kickBottom");
+        game.WaitForWindow("ClanPromptUI");
+        game.Tap("ClanPromptUI/noButton");
+        game.WaitUntil([&] { return !game.IsOpen("ClanPromptUI"); }, "the prompt closed");
+        game.WaitUntil([&] { return !tooltip.Require<TooltipUI>().IsShown(); }, "the tooltip gone");
+    }
 }
 
 // The leader's own row offers no kick: the clan's server refuses to let a leader kick himself, and the game would

@@ -135,7 +135,7 @@ void DrawList::Collect(const Node& node, const DrawState& state, const Clip* cli
         if (!child.IsActiveSelf()) continue;
         DrawState childState = state;
         childState.Enter(child, _lens);
-        Collect(child, childState, inner);
+        Collect(child, childState, child.IsUnclipped() ? nullptr : inner);
     }
 }
 

@@ -207,6 +207,8 @@ public:
     // Overrides the order inherited from the parent. Higher is drawn later; canvases come after the whole world.
     std::optional<int> SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(std::optional<int> order) { _sortingOrder = order; }
+    // A node that floats over its window, such as a tooltip's bubble, is not cut by the masks of the lists it lies in.
+    bool IsUnclipped() const { return _unclipped; }
 
 private:
     friend class Component;
@@ -254,7 +256,8 @@ private:
     float _alpha = 1;
     std::optional<int> _sortingOrder;
     bool _activeSelf = true, _activeInHierarchy = true, _keptAcrossScenes = false, _destroying = false;
-    bool _anchored = false, _layoutDirty = true, _grey = false, _interactable = true, _blocksInput = true;
+    bool _anchored = false, _layoutDirty = true, _grey = false, _interactable = true, _blocksInput = true,
+         _unclipped = false;
 };
 
 // Keeps a component and its node readable after they are destroyed, for an event that is delivered later.

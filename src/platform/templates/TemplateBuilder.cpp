@@ -127,6 +127,7 @@ private:
         element.Read("interactable", node._interactable);
         element.Read("blocksInput", node._blocksInput);
         element.Read("order", node._sortingOrder);
+        element.Read("unclipped", node._unclipped);
     }
 
     static void FollowOrientation(Node& node, const TemplateElement& element) {

@@ -1,12 +1,16 @@
 // The clan windows, with the clans, members and chat of the local services' seeded clans.
 #include "clans/events/ClanEvents.h"
 #include "clans/manager/ClansManager.h"
+#include "clans/ui/ClanDetails.h"
+#include "clans/ui/ClanMainWindows.h"
+#include "platform/draw/Camera.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
 #include "progress/PlayerProgress.h"
 #include "progress/items/ItemChangeReason.h"
 #include "session/GameSession.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -123,6 +127,30 @@ const GalleryEntry members("ClanJoinedMainUI-clan", [](GameDriver& game) {
     Joined(game);
     game.Tap("tab1");
 });
+
+// The leader's promote and kick over another member's row, opened by a tap on the row.
+void ShowMemberActions(GameDriver& game) {
+    Joined(game);
+    ClansState& state = game.Session().PlayerProgress().ClansState;
+    state.ClanModel()->Owner = state.UserId.value_or("");
+    game.Tap("tab1");
+    game.Wait(0.5f);
+    // The second of the others' rows from the top, whose actions open below it, over the rows under it.
+    std::vector<const ClanMyClanUserView*> rows;
+    for (const ClanMyClanUserView* row :
+         UiManager::GetUI<ClanJoinedMainUI>()->GetNode().GetAllInChildren<ClanMyClanUserView>()) {
+        if (row->GetNode().IsActiveInHierarchy() && !dynamic_cast<const ClanMyClanOwnUserView*>(row))
+            rows.push_back(row);
+    }
+    std::ranges::sort(rows, std::greater{},
+                      [](const ClanMyClanUserView* row) { return ScreenRect(row->GetNode()).min.y; });
+    if (rows.size() < 2) throw std::runtime_error("fewer than two other members' rows on the screen");
+    const ClanMyClanUserView* row = rows[1];
+    game.Tap(ScreenRect(row->GetNode().ById("name")).Center());
+}
+
+const GalleryEntry memberActions("ClanJoinedMainUI-memberActions", ShowMemberActions, GalleryEntry::Start::InTown,
+                                 0.4f);
 
 const GalleryEntry clanRatings("ClanJoinedMainUI-ratings", [](GameDriver& game) {
     Joined(game);
