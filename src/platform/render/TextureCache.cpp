@@ -443,6 +443,10 @@ void TextureCache::StartNewPages() {
 void TextureCache::EndFrame() {
     _replaced.clear();
     _emptyPages.clear();
+    // A picture that nothing holds any more is never drawn again: its textures go now, not at the next sweep. A text
+    // rasterised anew at each step of a window's tween, or a window's pictures made again, would otherwise lie beside
+    // their successors for half a second, at the moment a screen opens and holds the most.
+    std::erase_if(_entries, [](const auto& entry) { return entry.second.sprite.expired(); });
     KeepWithinBudget();
     ++_frame;
     if (_frame - _lastSweep.frame < FramesBetweenSweeps && Time.unscaledTime - _lastSweep.time < SecondsBetweenSweeps)
@@ -453,7 +457,6 @@ void TextureCache::EndFrame() {
     // page still in use are not filled again: when there are too many pages, all go, and what is still drawn comes
     // back. The pages that hold a picture of a held atlas stay, and count for neither.
     std::erase_if(_pages, [](const std::weak_ptr<Texture>& page) { return page.expired(); });
-    std::erase_if(_entries, [](const auto& entry) { return entry.second.sprite.expired(); });
     std::unordered_set<const Texture*> heldPages;
     for (const auto& [sprite, entry] : _entries) {
         if (!IsHeld(entry.sprite)) continue;
