@@ -1339,5 +1339,38 @@ TEST(Drawing, TheGlyphsOfTextsDrawnBeforeAreLetGoOf) {
     EXPECT_EQ(text.Rasterize(1, Color::White()).pixels, before.pixels);
 }
 
+// A window's texts are each drawn at a scale of their own. Their glyphs go once the frame has drawn them, rather than
+// staying until the next scene, a megabyte or two at the moment the window opens and holds the most.
+TEST(Drawing, TheGlyphsOfAWindowsTextsGoOnceTheFrameHasDrawnThem) {
+    const auto heapInUse = [] {
+#ifdef __SANITIZE_ADDRESS__
+        return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+        const struct mallinfo2 heap = mallinfo2();
+        return static_cast<int64_t>(heap.uordblks + heap.hblkhd);
+#endif
+    };
+    Screen::Resize(800, 600);
+    RecordingBackend backend;
+    Renderer renderer(backend);
+    const auto drawAndClose = [&](float firstSize) {
+        std::string labels;
+        for (int i = 0; i < 40; ++i) {
+            labels += fmt::format(R"(<Label text="Every swap takes a move." fontSize="{}" size="700 60" y="{}"/>)",
+                                  firstSize + i * 0.37f, i * 10 - 200);
+        }
+        Node& window = Template::Parse("<Canvas scaleFactor='1'>" + labels + "</Canvas>").Instantiate();
+        renderer.Draw(window);
+        window.Destroy();
+        Stage::Step();
+        renderer.Draw(Stage::Root());
+    };
+    // The fonts are read, and the glyphs of the first texts go.
+    drawAndClose(20);
+    const int64_t start = heapInUse();
+    drawAndClose(40);
+    EXPECT_LT(heapInUse() - start, 300 << 10) << "the glyphs of 40 scales";
+}
+
 }  // namespace
 }  // namespace Kavro
