@@ -763,6 +763,43 @@ TEST(Drawing, FramesAtRestComeSeldomAndKeepEveryBeat) {
     Time.maximumDeltaTime = 1.0f / 3;
 }
 
+// A text in a window that grows as it opens is rasterised anew at each step of the tween. The texture of each earlier
+// size goes with the frame that replaced it: left until the cache next looked over its pictures, every size of every
+// text of the window lay side by side at the moment the window opened.
+TEST(Drawing, ATextRasterisedAnewLeavesNoTextureOfAnEarlierSize) {
+    class LiveCounting : public RenderBackend {
+    public:
+        struct Counted : Texture {
+            explicit Counted(int& alive) : alive(alive) { ++alive; }
+            ~Counted() override { --alive; }
+            void Write(int, int, const Bitmap&) override {}
+            int& alive;
+        };
+        std::unique_ptr<Texture> CreateTexture(int, int) override { return std::make_unique<Counted>(alive); }
+        void BeginFrame(int, int, Color) override {}
+        void DrawTriangles(Texture&, std::span<const ScreenVertex>) override {}
+        int alive = 0;
+    };
+    Screen::Resize(400, 200);
+    Node& canvas = Template::Parse(R"(
+        <Canvas scaleFactor="1">
+          <Node id="window" size="360 80" scale="0.2"><Label anchor="fill" text="Daily gift" fontSize="48"/></Node>
+        </Canvas>)")
+                       .Instantiate();
+    Node& window = canvas.ById("window");
+    LiveCounting backend;
+    Renderer renderer(backend);
+    renderer.Draw(canvas);
+    const int atFirst = backend.alive;
+    ASSERT_GT(atFirst, 0);
+    for (const float scale : {0.35f, 0.6f, 1.0f, 1.0f}) {
+        window.SetScale(scale);
+        renderer.Draw(canvas);
+        EXPECT_EQ(backend.alive, atFirst) << "at the scale " << scale;
+    }
+    canvas.Destroy();
+}
+
 // A text has a texture of its own at first and shares a page with the other small pictures once it has stayed as it is,
 // which the screen does not show: a page keeps a rim of its pictures' outermost pixels around each, as filtering at the
 // edge of a texture of its own reads them.
@@ -1300,6 +1337,39 @@ TEST(Drawing, TheGlyphsOfTextsDrawnBeforeAreLetGoOf) {
     TextLayout::LetGoOfGlyphs();
     EXPECT_LT(heapInUse() - start, grown / 4);
     EXPECT_EQ(text.Rasterize(1, Color::White()).pixels, before.pixels);
+}
+
+// A window's texts are each drawn at a scale of their own. Their glyphs go once the frame has drawn them, rather than
+// staying until the next scene, a megabyte or two at the moment the window opens and holds the most.
+TEST(Drawing, TheGlyphsOfAWindowsTextsGoOnceTheFrameHasDrawnThem) {
+    const auto heapInUse = [] {
+#ifdef __SANITIZE_ADDRESS__
+        return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+        const struct mallinfo2 heap = mallinfo2();
+        return static_cast<int64_t>(heap.uordblks + heap.hblkhd);
+#endif
+    };
+    Screen::Resize(800, 600);
+    RecordingBackend backend;
+    Renderer renderer(backend);
+    const auto drawAndClose = [&](float firstSize) {
+        std::string labels;
+        for (int i = 0; i < 40; ++i) {
+            labels += fmt::format(R"(<Label text="Every swap takes a move." fontSize="{}" size="700 60" y="{}"/>)",
+                                  firstSize + i * 0.37f, i * 10 - 200);
+        }
+        Node& window = Template::Parse("<Canvas scaleFactor='1'>" + labels + "</Canvas>").Instantiate();
+        renderer.Draw(window);
+        window.Destroy();
+        Stage::Step();
+        renderer.Draw(Stage::Root());
+    };
+    // The fonts are read, and the glyphs of the first texts go.
+    drawAndClose(20);
+    const int64_t start = heapInUse();
+    drawAndClose(40);
+    EXPECT_LT(heapInUse() - start, 300 << 10) << "the glyphs of 40 scales";
 }
 
 }  // namespace

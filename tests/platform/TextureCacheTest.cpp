@@ -109,6 +109,47 @@ TEST(TextureCache, APictureMadeInMemorySharesAPageOnceItHasSettled) {
     }
 }
 
+// A picture made in memory, such as a text or the town's gloom, keeps its pixels. Its texture is written from them
+// where they lie, not from a copy that would lie beside them for the moment the texture is made; its grey and smaller
+// forms are made from them and leave them as they were.
+TEST(TextureCache, APictureMadeInMemoryIsWrittenFromThePixelsItKeeps) {
+    class Watching : public RenderBackend {
+    public:
+        struct Watched : Texture {
+            explicit Watched(Watching& backend) : backend(backend) {}
+            void Write(int, int, const Bitmap& pixels) override {
+                backend.written.push_back(&pixels);
+                backend.firstPixels.push_back(pixels.pixels.front());
+            }
+            Watching& backend;
+        };
+        std::unique_ptr<Texture> CreateTexture(int, int) override { return std::make_unique<Watched>(*this); }
+        void BeginFrame(int, int, Color) override {}
+        void DrawTriangles(Texture&, std::span<const ScreenVertex>) override {}
+        std::vector<const Bitmap*> written;
+        std::vector<Bitmap::Pixel> firstPixels;
+    };
+    constexpr Bitmap::Pixel Red{200, 0, 0, 255};
+    Bitmap red(300, 40);
+    std::ranges::fill(red.pixels, Red);
+    const Sprite text = Sprite::FromBitmap(red);
+    const Bitmap* kept = &*text.Data()->bitmap;
+    Watching backend;
+    TextureCache cache(backend);
+
+    cache.Find(text, 1, false);
+    ASSERT_EQ(backend.written.size(), 1u);
+    EXPECT_EQ(backend.written[0], kept) << "written from a copy";
+
+    cache.Find(text, 1, true);
+    cache.Find(text, 0.25f, false);
+    ASSERT_EQ(backend.written.size(), 3u);
+    EXPECT_EQ(backend.firstPixels[1].r, backend.firstPixels[1].g) << "the grey form";
+    EXPECT_EQ(backend.firstPixels[2], Red) << "the smaller form";
+    EXPECT_EQ(&*text.Data()->bitmap, kept);
+    EXPECT_TRUE(std::ranges::all_of(kept->pixels, [&](Bitmap::Pixel pixel) { return pixel == Red; }));
+}
+
 // Packed afresh, the small pictures go onto the pages that were let go of, written over, not onto new ones beside them;
 // a page left empty goes at the end of the frame.
 TEST(TextureCache, PacksAfreshOntoThePagesItEmptied) {

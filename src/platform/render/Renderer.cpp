@@ -81,10 +81,7 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     _textures.MakeDecodedAhead(MakingAheadBudget(_drawing));
     const auto drawBegan = std::chrono::steady_clock::now();
     DrawPass(list, background, false);
-    if (isNewScene) {
-        _textures.LetGoOfUndrawn();
-        TextLayout::LetGoOfGlyphs();
-    }
+    if (isNewScene) _textures.LetGoOfUndrawn();
     if (_metNewSprite) {
         // Those that did not fit are decoded only once the pictures that the frame no longer draws have made room for
         // them: decoded while those were still there, the town's pictures came in on top of the level's.
@@ -98,6 +95,8 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
         Stage::GiveBackFreedMemory();
     }
     _drawing = std::chrono::steady_clock::now() - drawBegan;
+    // The texts of a window that opens have their pictures now, and their glyphs would stay until a new scene.
+    TextLayout::LetGoOfGlyphs();
     _textures.EndFrame();
     if (_sent && !IsAmbientBeat()) _lastSentBetweenBeats = Time.unscaledTime;
     return _sent;

@@ -162,12 +162,14 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
 
     Entry& entry = _entries[data];
     std::optional<DecodedPicture> pixels;
+    // A picture made in memory keeps its pixels; a copy of them for each texture would lie beside them.
+    const Bitmap* kept = data->bitmap ? &*data->bitmap : nullptr;
     if (entry.sprite.expired() || entry.version != data->version) {
         for (Placed& form : entry.forms) {
             if (form.texture) _replaced.push_back(std::move(form.texture));
         }
-        pixels = data->Decoded();
-        entry = {data->weak_from_this(), data->version, pixels->width / data->size.x};
+        if (!kept) pixels = data->Decoded();
+        entry = {data->weak_from_this(), data->version, (kept ? kept->width : pixels->width) / data->size.x};
         entry.since = _frame;
     }
 
@@ -183,8 +185,9 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
     }
     if (!form.texture) {
         // Decoded for a coarser detail than this one, it is read again whole.
-        if (!pixels || pixels->level > level) pixels = data->Decoded();
-        form = MakeForm(std::move(*pixels), level, grey, data->isFile, hasSettled, data->holds > 0);
+        if (!kept && (!pixels || pixels->level > level)) pixels = data->Decoded();
+        const Source source = kept ? Source{*kept, 0, kept->width, kept->height} : SourceOf(*pixels);
+        form = MakeForm(source, level, grey, data->isFile, hasSettled, data->holds > 0);
         data->NoteDrawn(SpriteData::FormsOf(level, grey));
     } else if (std::exchange(form.isAhead, false)) {
         data->NoteDrawn(SpriteData::FormsOf(level, grey));
@@ -202,15 +205,21 @@ void TextureCache::BeginDecoding(const Sprite& sprite, float pixelsPerUnit) {
     });
 }
 
-TextureCache::Placed TextureCache::MakeForm(DecodedPicture picture, int level, bool grey, bool isFile, bool hasSettled,
+TextureCache::Source TextureCache::SourceOf(const DecodedPicture& picture) {
+    return {picture.bitmap, picture.level, picture.width, picture.height, picture.isOpaque};
+}
+
+TextureCache::Placed TextureCache::MakeForm(const Source& source, int level, bool grey, bool isFile, bool hasSettled,
                                             bool isHeld) {
     // An opaque picture too large for a page at full detail keeps a texture of its own at every detail, as the tiles
     // of a larger picture do: on a page it would be blended with what lies under it.
-    const bool isLarge = picture.width > MaxSharedSide || picture.height > MaxSharedSide;
-    const bool mayShare = !(isLarge && (picture.level > 0 ? picture.isOpaque : IsOpaque(picture.bitmap)));
-    Bitmap pixels = std::move(picture.bitmap);
-    for (int i = picture.level; i < level; ++i) pixels = Halved(pixels);
-    if (grey) TurnGrey(pixels);
+    const bool isLarge = source.width > MaxSharedSide || source.height > MaxSharedSide;
+    const bool mayShare = !(isLarge && (source.level > 0 ? source.isOpaque : IsOpaque(source.bitmap)));
+    // Only a smaller or a grey form needs pixels of its own.
+    std::optional<Bitmap> made;
+    for (int i = source.level; i < level; ++i) made = Halved(made ? *made : source.bitmap);
+    if (grey) TurnGrey(made ? *made : made.emplace(source.bitmap));
+    const Bitmap& pixels = made ? *made : source.bitmap;
     Placed form = Place(pixels, mayShare && (isFile || hasSettled), isHeld);
     form.sharesLater = mayShare && !form.shared && pixels.width <= MaxSharedSide && pixels.height <= MaxSharedSide;
     return form;
@@ -232,7 +241,7 @@ void TextureCache::MakeDecodedAhead(std::chrono::steady_clock::duration budget) 
         for (int form = 0; form < Levels * 2; ++form) {
             Placed& placed = entry.forms[form];
             if (!(data->formsAhead >> form & 1) || placed.texture || form / 2 < pixels.level) continue;
-            placed = MakeForm(pixels, form / 2, form % 2, true, false, data->holds > 0);
+            placed = MakeForm(SourceOf(pixels), form / 2, form % 2, true, false, data->holds > 0);
             placed.isAhead = true;
             placed.lastFrame = _frame;
             placed.lastTime = Time.unscaledTime;
@@ -443,6 +452,10 @@ void TextureCache::StartNewPages() {
 void TextureCache::EndFrame() {
     _replaced.clear();
     _emptyPages.clear();
+    // A picture that nothing holds any more is never drawn again: its textures go now, not at the next sweep. A text
+    // rasterised anew at each step of a window's tween, or a window's pictures made again, would otherwise lie beside
+    // their successors for half a second, at the moment a screen opens and holds the most.
+    std::erase_if(_entries, [](const auto& entry) { return entry.second.sprite.expired(); });
     KeepWithinBudget();
     ++_frame;
     if (_frame - _lastSweep.frame < FramesBetweenSweeps && Time.unscaledTime - _lastSweep.time < SecondsBetweenSweeps)
@@ -453,7 +466,6 @@ void TextureCache::EndFrame() {
     // page still in use are not filled again: when there are too many pages, all go, and what is still drawn comes
     // back. The pages that hold a picture of a held atlas stay, and count for neither.
     std::erase_if(_pages, [](const std::weak_ptr<Texture>& page) { return page.expired(); });
-    std::erase_if(_entries, [](const auto& entry) { return entry.second.sprite.expired(); });
     std::unordered_set<const Texture*> heldPages;
     for (const auto& [sprite, entry] : _entries) {
         if (!IsHeld(entry.sprite)) continue;

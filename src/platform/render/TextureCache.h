@@ -137,8 +137,18 @@ private:
 
     std::shared_ptr<Texture> NewTexture(int width, int height);
     Placed Place(const Bitmap& bitmap, bool mayShare, bool isHeld);
+    // What a form is made of: a file's pixels decoded at some detail, or the pixels that a picture made in memory
+    // keeps, which are read where they lie rather than copied.
+    struct Source {
+        const Bitmap& bitmap;
+        int level = 0;
+        // Of the full picture.
+        int width = 0, height = 0;
+        bool isOpaque = false;  // told only where the bitmap is smaller
+    };
+    static Source SourceOf(const DecodedPicture& picture);
     // The form at that level of a picture's full pixels.
-    Placed MakeForm(DecodedPicture picture, int level, bool grey, bool isFile, bool hasSettled, bool isHeld);
+    Placed MakeForm(const Source& source, int level, bool grey, bool isFile, bool hasSettled, bool isHeld);
     // Whether it is a form made ahead that its picture still waits to be drawn in.
     static bool IsKeptAhead(const Entry& entry, int form);
     Placed PlaceOnPage(const Bitmap& bitmap, Page& page);

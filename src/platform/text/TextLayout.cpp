@@ -36,8 +36,10 @@ PangoContext* Context() {
 // How many of the fonts that no text holds any more the drawing library keeps, with their glyphs, the oldest going
 // first.
 constexpr int KeptUnusedFonts = 256;
-// Texts drawn since their glyphs were last let go of: until they come to as many as the kept fonts, there is little to
-// let go of.
+// Texts drawn since their glyphs were last let go of. A window's texts are each drawn at a scale of their own, and
+// rasterised anew at each step of its tween: those of one window come to a megabyte or two, which is let go of once
+// there are this many. Making as many fonts as are kept takes a tenth of a millisecond.
+constexpr int TextsBeforeLetGo = 32;
 int drawnSinceLetGo = 0;
 
 PangoAttribute* AttributeFor(const RichText::Run& run, float baseSize) {
@@ -221,7 +223,7 @@ std::vector<Rect> TextLayout::AreasOfFirst(int characters) const {
 }
 
 void TextLayout::LetGoOfGlyphs() {
-    if (drawnSinceLetGo < KeptUnusedFonts) return;
+    if (drawnSinceLetGo < TextsBeforeLetGo) return;
     drawnSinceLetGo = 0;
     // Fonts of as many scales, made and let go of at once, take the kept ones' places, and hold no glyphs.
     const Owned<cairo_font_face_t, cairo_font_face_destroy> face(

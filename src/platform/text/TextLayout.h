@@ -37,9 +37,9 @@ public:
     // Begins reading the system's fonts, which the first text to be laid out waits for: begun early, on the thread that
     // lays out the texts, that is done on a thread of the text library's own while the game starts.
     static void PrepareFonts();
-    // Lets go of the glyphs drawn for texts so far, once there are enough of them to be worth it. Each text is drawn at
-    // a scale of its own, at which the drawing library keeps the glyphs it made, for the last 256 scales: some
-    // megabytes that a later text hardly ever uses.
+    // Lets go of the glyphs drawn for texts so far, once there are enough of them to be worth it: a few dozen texts.
+    // Each text is drawn at a scale of its own, at which the drawing library keeps the glyphs it made, for the last
+    // 256 scales: some megabytes that a later text hardly ever uses.
     static void LetGoOfGlyphs();
 
     Vec2 Size() const { return _size; }
