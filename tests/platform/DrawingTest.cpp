@@ -1168,6 +1168,24 @@ public:
     std::string events;
 };
 
+// Draws the scene again so many seconds later, checks the frame against one drawn afresh without a layer, and tells
+// the back end's steps.
+struct LayeredFrames {
+    Node& scene;
+    LayeringBackend backend;
+    Renderer renderer{backend};
+
+    std::string operator()(double afterSeconds = 0) {
+        Time.unscaledTime += afterSeconds;
+        backend.events.clear();
+        renderer.Draw(scene);
+        LayeringBackend plain;
+        Renderer(plain).Draw(scene);
+        EXPECT_EQ(backend.Frame().pixels, plain.Frame().pixels) << backend.events;
+        return backend.events;
+    }
+};
+
 TEST(Drawing, WhatStaysAsItWasIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
     // Opaque pictures too large to share a texture, so that each is a batch of its own.
     const auto picture = [](uint8_t red, uint8_t alpha) {
@@ -1188,20 +1206,9 @@ TEST(Drawing, WhatStaysAsItWasIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
     ground[0]->SetSprite(picture(200, 255));
     ground[1]->SetSprite(picture(255, 255));
 
-    LayeringBackend backend;
-    Renderer renderer(backend);
     // The canvas's batches may come together as its text settles onto a page.
     const double startTime = Time.unscaledTime;
-    const auto frame = [&](double afterSeconds = 0) {
-        Time.unscaledTime += afterSeconds;
-        backend.events.clear();
-        renderer.Draw(scene);
-        // Drawn afresh, without a layer.
-        LayeringBackend plain;
-        Renderer(plain).Draw(scene);
-        EXPECT_EQ(backend.Frame().pixels, plain.Frame().pixels) << backend.events;
-        return backend.events;
-    };
+    LayeredFrames frame{scene};
     EXPECT_THAT(frame(), testing::MatchesRegex("bddfd+"))
         << "the driver draws the ground while the rest is handed over";
     EXPECT_THAT(frame(), testing::MatchesRegex("LddSfd+")) << "the ground is as it was";
@@ -1236,7 +1243,7 @@ TEST(Drawing, WhatStaysAsItWasIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
     EXPECT_THAT(frame(), testing::MatchesRegex("bdfd+"));
 
     scene.ById("patch").SetActive(true);
-    renderer.SendNextFrame();
+    frame.renderer.SendNextFrame();
     EXPECT_THAT(frame(), testing::MatchesRegex("bddfd+")) << "the driver lost the layer";
     Time.unscaledTime = startTime;
     scene.Destroy();
@@ -1256,18 +1263,8 @@ TEST(Drawing, ALayerThatNoFrameStartsFromForASecondIsLetGoOf) {
                       .Instantiate();
     for (WorldSprite* sprite : scene.GetAllInChildren<WorldSprite>()) sprite->SetSprite(Sprite::FromBitmap(red));
 
-    LayeringBackend backend;
-    Renderer renderer(backend);
     const double startTime = Time.unscaledTime;
-    const auto frame = [&](double afterSeconds = 0) {
-        Time.unscaledTime += afterSeconds;
-        backend.events.clear();
-        renderer.Draw(scene);
-        LayeringBackend plain;
-        Renderer(plain).Draw(scene);
-        EXPECT_EQ(backend.Frame().pixels, plain.Frame().pixels) << backend.events;
-        return backend.events;
-    };
+    LayeredFrames frame{scene};
     frame();
     EXPECT_THAT(frame(), testing::StartsWith("L"));
     EXPECT_THAT(frame(0.5), testing::MatchesRegex("Ldd+S")) << "all of it has stayed as it was";
