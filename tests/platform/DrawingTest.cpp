@@ -1197,8 +1197,30 @@ public:
         SoftwareBackend::BeginFrameOnLayer();
     }
     void StartDrawing() override { events += 'f'; }
+    void LetGoOfLayer() override {
+        events += 'X';
+        SoftwareBackend::LetGoOfLayer();
+    }
 
     std::string events;
+};
+
+// Draws the scene again so many seconds later, checks the frame against one drawn afresh without a layer, and tells
+// the back end's steps.
+struct LayeredFrames {
+    Node& scene;
+    LayeringBackend backend;
+    Renderer renderer{backend};
+
+    std::string operator()(double afterSeconds = 0) {
+        Time.unscaledTime += afterSeconds;
+        backend.events.clear();
+        renderer.Draw(scene);
+        LayeringBackend plain;
+        Renderer(plain).Draw(scene);
+        EXPECT_EQ(backend.Frame().pixels, plain.Frame().pixels) << backend.events;
+        return backend.events;
+    }
 };
 
 TEST(Drawing, WhatStaysAsItWasIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
@@ -1221,20 +1243,9 @@ TEST(Drawing, WhatStaysAsItWasIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
     ground[0]->SetSprite(picture(200, 255));
     ground[1]->SetSprite(picture(255, 255));
 
-    LayeringBackend backend;
-    Renderer renderer(backend);
     // The canvas's batches may come together as its text settles onto a page.
     const double startTime = Time.unscaledTime;
-    const auto frame = [&](double afterSeconds = 0) {
-        Time.unscaledTime += afterSeconds;
-        backend.events.clear();
-        renderer.Draw(scene);
-        // Drawn afresh, without a layer.
-        LayeringBackend plain;
-        Renderer(plain).Draw(scene);
-        EXPECT_EQ(backend.Frame().pixels, plain.Frame().pixels) << backend.events;
-        return backend.events;
-    };
+    LayeredFrames frame{scene};
     EXPECT_THAT(frame(), testing::MatchesRegex("bddfd+"))
         << "the driver draws the ground while the rest is handed over";
     EXPECT_THAT(frame(), testing::MatchesRegex("LddSfd+")) << "the ground is as it was";
@@ -1269,8 +1280,42 @@ TEST(Drawing, WhatStaysAsItWasIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
     EXPECT_THAT(frame(), testing::MatchesRegex("bdfd+"));
 
     scene.ById("patch").SetActive(true);
-    renderer.SendNextFrame();
+    frame.renderer.SendNextFrame();
     EXPECT_THAT(frame(), testing::MatchesRegex("bddfd+")) << "the driver lost the layer";
+    Time.unscaledTime = startTime;
+    scene.Destroy();
+}
+
+// The layer is as large as the screen. A level has no ground, and nothing starts from the town's layer there.
+TEST(Drawing, ALayerThatNoFrameStartsFromForASecondIsLetGoOf) {
+    Bitmap red(300, 300);
+    std::ranges::fill(red.pixels, Bitmap::Pixel{200, 0, 0, 255});
+    Screen::Resize(200, 200);
+    Node& scene = Template::Parse(R"(
+        <Node>
+          <Camera y="10" z="-15" fieldOfView="30" tilt="33.6"/>
+          <Ground id="ground"><Sprite id="field" width="30" height="30"/><Sprite id="patch" width="4" height="4"/></Ground>
+          <Canvas scaleFactor="1"><Image size="120" color="#0f0"/></Canvas>
+        </Node>)")
+                      .Instantiate();
+    for (WorldSprite* sprite : scene.GetAllInChildren<WorldSprite>()) sprite->SetSprite(Sprite::FromBitmap(red));
+
+    const double startTime = Time.unscaledTime;
+    LayeredFrames frame{scene};
+    frame();
+    EXPECT_THAT(frame(), testing::StartsWith("L"));
+    EXPECT_THAT(frame(0.5), testing::MatchesRegex("Ldd+S")) << "all of it has stayed as it was";
+    EXPECT_EQ(frame(), "K");
+
+    scene.ById("ground").SetActive(false);
+    EXPECT_EQ(frame(0.5), "bd") << "kept a little while, for a ground that comes back at once";
+    EXPECT_EQ(frame(0.6), "bXd") << "no frame has started from it for a second";
+    EXPECT_EQ(frame(1), "bd");
+
+    scene.ById("ground").SetActive(true);
+    EXPECT_THAT(frame(), testing::MatchesRegex("bddfd+")) << "the ground is drawn as it is";
+    EXPECT_THAT(frame(), testing::MatchesRegex("LddSfd+")) << "and goes into a new layer";
+    EXPECT_THAT(frame(), testing::StartsWith("K"));
     Time.unscaledTime = startTime;
     scene.Destroy();
 }

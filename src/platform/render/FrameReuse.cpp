@@ -64,10 +64,12 @@ void Renderer::Send(Color background) {
             _layer = Prefix(frame, wanted);
             from = wanted;
             isOnLayer = true;
+            _layerUsed = now;
         } else if (kept != 0) {
             _backend.BeginFrameOnLayer();
             from = kept;
             isOnLayer = true;
+            _layerUsed = now;
         } else {
             _backend.BeginFrame(width, height, background);
         }
@@ -76,6 +78,11 @@ void Renderer::Send(Color background) {
         _previous.reset();
         _alike = 0;
         _backend.BeginFrame(width, height, background);
+    }
+    if (!isOnLayer && _layerUsed && Time.unscaledTime - *_layerUsed >= LayerKeptSeconds) {
+        _backend.LetGoOfLayer();
+        _layer.reset();
+        _layerUsed.reset();
     }
     // A software driver's threads draw the ground, or the layer, which cover the screen, while what stands on them is
     // handed over.

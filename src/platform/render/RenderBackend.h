@@ -45,6 +45,8 @@ public:
     virtual bool BeginLayer(int /*width*/, int /*height*/, Color /*background*/) { return false; }
     virtual void ShowLayer() {}
     virtual void BeginFrameOnLayer() {}
+    // Lets go of the layer, for a while that no frame starts from it; the next BeginLayer() makes it again.
+    virtual void LetGoOfLayer() {}
     // Sets drawing what the frame has been given so far, where that can go on while the rest is given.
     virtual void StartDrawing() {}
 

@@ -130,6 +130,10 @@ private:
     bool _isNewScene = false;
     // The last frame that started on the ground, and the start of one that the back end keeps as its layer.
     std::optional<SentFrame> _previous, _layer;
+    // A layer is as large as the screen: a second after the last frame that started from it, as in a level, which has
+    // no ground, the back end lets go of it. The time of that frame; none once the layer is let go of.
+    static constexpr double LayerKeptSeconds = 1;
+    std::optional<double> _layerUsed;
     // How many leading vertices have been drawn alike in every frame since then.
     size_t _alike = 0;
     double _alikeSince = 0;

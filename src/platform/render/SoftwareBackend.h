@@ -13,6 +13,7 @@ public:
     bool BeginLayer(int width, int height, Color background) override;
     void ShowLayer() override { _layer = _frame; }
     void BeginFrameOnLayer() override { _frame = _layer; }
+    void LetGoOfLayer() override { _layer = {}; }
     std::unique_ptr<Texture> CreateTarget(int width, int height) override { return CreateTexture(width, height); }
     void BeginTarget(Texture& target) override;
     void EndTarget() override { _target = nullptr; }

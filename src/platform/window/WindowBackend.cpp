@@ -191,6 +191,12 @@ public:
 
     void BeginFrameOnLayer() override { SDL_RenderCopy(_renderer, _layer, nullptr, nullptr); }
 
+    void LetGoOfLayer() override {
+        if (!_layer) return;
+        DestroyTarget(_renderer, _layer, _attach);
+        _layer = nullptr;
+    }
+
     std::unique_ptr<Texture> CreateTarget(int width, int height) override {
         if (!SDL_RenderTargetSupported(_renderer)) return nullptr;
         try {
@@ -256,6 +262,7 @@ public:
     }
     void ShowLayer() override { _software.ShowLayer(); }
     void BeginFrameOnLayer() override { _software.BeginFrameOnLayer(); }
+    void LetGoOfLayer() override { _software.LetGoOfLayer(); }
     std::unique_ptr<Texture> CreateTarget(int width, int height) override {
         return _software.CreateTarget(width, height);
     }
