@@ -341,10 +341,10 @@ public:
         _isOpen = isOpen;
         _changed.notify_all();
     }
-    // Whether so many reads come to wait at the gate together.
-    bool Gathers(int reads) const {
+    // Whether so many reads come to wait at the gate together within the time.
+    bool Gathers(int reads, std::chrono::steady_clock::duration bound = WallClockBound) const {
         std::unique_lock lock(_mutex);
-        return _changed.wait_for(lock, WallClockBound, [&] { return _waiting >= reads; });
+        return _changed.wait_for(lock, bound, [&] { return _waiting >= reads; });
     }
 
 private:
@@ -888,9 +888,21 @@ TEST(Drawing, ANewScenesPicturesComeInAsTheOldOnesGo) {
     kept.Destroy();
 }
 
+// Stands between two pictures; the first pass after it is armed waits there a moment for a picture to be read.
+class ReadWatch : public Graphic {
+public:
+    std::shared_ptr<GatedPictures> gate;
+    bool isArmed = false, sawRead = false;
+
+    void Draw(Painter&) override {
+        if (std::exchange(isArmed, false)) sawRead = gate->Gathers(1, std::chrono::milliseconds(300));
+    }
+};
+
 // Within a scene too, as when the town is built behind the curtain and shows other pictures than it first did: once
 // the textures and those of the pictures a frame meets anew would pass the budget, what the frame no longer draws
-// goes before the new pictures are decoded, not once they are made.
+// goes before the new pictures are decoded, not once they are made. That holds for a new picture met before the one
+// that passes the budget too: it is not decoded beside the old ones while there still seems to be room.
 TEST(Drawing, AFrameMakesRoomForItsNewPicturesBeforeItDecodesThem) {
     class CountingBackend : public RecordingBackend {
     public:
@@ -907,48 +919,61 @@ TEST(Drawing, AFrameMakesRoomForItsNewPicturesBeforeItDecodesThem) {
         }
         std::atomic<int> alive = 0, most = 0;
     };
-    // Opaque and too large to share a page, drawn at full detail: 4 MB each, of a budget of 32 that the old ones fill.
-    constexpr int Side = 1024, Old = 8, New = 2;
-    std::vector<std::pair<std::string, std::string>> files;
-    std::string index, canvas = R"(<Canvas scaleFactor="1">)";
-    for (int i = 0; i < Old + New; ++i) {
-        const std::string name = fmt::format("{}{}", i < Old ? "old" : "new", i);
-        index += fmt::format("budget/{} {} {} 0 0 0 0\n", name, Side, Side);
-        files.emplace_back(fmt::format("art/budget/{}.png", name), RedPng(static_cast<uint8_t>(i * 20), Side));
-        canvas += fmt::format(R"(<Image sprite="budget/{}" size="{}"/>)", name, Side);
-    }
-    files.emplace_back("art/budget/sprites.txt", index);
-    const auto gate = std::make_shared<GatedPictures>(files);
-    Resources::Mount(gate);
-    const std::shared_ptr<void> openAtEnd(nullptr, [gate](void*) { gate->SetOpen(true); });
+    // Opaque and too large to share a page, drawn at full detail: 4 MB each, of a budget of 32 that holds eight.
+    constexpr int Side = 1024, Fits = 8;
     Screen::Resize(Side, Side);
-    Node& root = Template::Parse(canvas + "</Canvas>").Instantiate();
-    for (int i = Old; i < Old + New; ++i) root.Child(i).SetActive(false);
+    // The old pictures fill the budget, or leave room for the first new one only.
+    for (const int old : {Fits, Fits - 1}) {
+        SCOPED_TRACE(fmt::format("{} old pictures", old));
+        const std::string atlas = fmt::format("budget{}", old);
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string index, canvas = R"(<Canvas scaleFactor="1">)";
+        // The old pictures, the first new one, the watch, and the second new one.
+        for (int i = 0; i < old + 2; ++i) {
+            const std::string name = fmt::format("{}/{}{}", atlas, i < old ? "old" : "new", i);
+            index += fmt::format("{} {} {} 0 0 0 0\n", name, Side, Side);
+            files.emplace_back(fmt::format("art/{}.png", name), RedPng(static_cast<uint8_t>(i * 20), Side));
+            canvas += fmt::format(R"(<Image sprite="{}" size="{}"/>)", name, Side);
+            if (i == old) canvas += "<Node/>";
+        }
+        files.emplace_back(fmt::format("art/{}/sprites.txt", atlas), index);
+        const auto gate = std::make_shared<GatedPictures>(files);
+        Resources::Mount(gate);
+        const std::shared_ptr<void> openAtEnd(nullptr, [gate](void*) { gate->SetOpen(true); });
+        Node& root = Template::Parse(canvas + "</Canvas>").Instantiate();
+        ReadWatch& watch = root.Child(old + 1).Add<ReadWatch>();
+        watch.gate = gate;
+        const std::array newPictures{&root.Child(old), &root.Child(old + 2)};
+        for (Node* picture : newPictures) picture->SetActive(false);
 
-    CountingBackend backend;
-    Renderer renderer(backend);
-    Screen::SetHasDisplay(true);
-    const auto draw = [&] {
-        // The first picture read waits for a look at the textures.
-        std::atomic<int> aliveAtRead = -1;
-        std::thread opener([&] {
-            if (gate->Gathers(1)) aliveAtRead = backend.alive.load();
-            gate->SetOpen(true);
-        });
-        renderer.Draw(Stage::Root());
-        opener.join();
-        gate->SetOpen(false);
-        return aliveAtRead.load();
-    };
-    EXPECT_EQ(draw(), 0);
-    EXPECT_EQ(backend.alive, Old);
+        CountingBackend backend;
+        Renderer renderer(backend);
+        Screen::SetHasDisplay(true);
+        const auto draw = [&] {
+            // The first picture read waits for a look at the textures.
+            std::atomic<int> aliveAtRead = -1;
+            std::thread opener([&] {
+                if (gate->Gathers(1)) aliveAtRead = backend.alive.load();
+                gate->SetOpen(true);
+            });
+            renderer.Draw(Stage::Root());
+            opener.join();
+            gate->SetOpen(false);
+            return aliveAtRead.load();
+        };
+        EXPECT_EQ(draw(), 0);
+        EXPECT_EQ(backend.alive, old);
 
-    for (int i = 0; i < Old + New; ++i) root.Child(i).SetActive(i >= Old);
-    EXPECT_EQ(draw(), Old - New) << "old pictures went before the new ones were read";
-    EXPECT_EQ(backend.most, Old) << "never more than the budget holds";
-    EXPECT_EQ(backend.alive, Old);
-    Screen::SetHasDisplay(false);
-    root.Destroy();
+        for (int i = 0; i < old; ++i) root.Child(i).SetActive(false);
+        for (Node* picture : newPictures) picture->SetActive(true);
+        watch.isArmed = true;
+        EXPECT_EQ(draw(), Fits - 2) << "old pictures went before the new ones were read";
+        EXPECT_FALSE(watch.sawRead) << "a new picture read while the first pass still met them";
+        EXPECT_EQ(backend.most, Fits) << "never more than the budget holds";
+        EXPECT_EQ(backend.alive, Fits);
+        Screen::SetHasDisplay(false);
+        root.Destroy();
+    }
 }
 
 TEST(Drawing, WhatAnOpaquePictureOverTheWholeScreenHidesIsNotSent) {

@@ -65,8 +65,8 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     _lens = list.Lens();
 
     // A new screen brings dozens of new pictures, and a camera that comes closer needs finer copies of known ones. A
-    // first pass only sets them decoding, all at once, those that the budget has no room for yet after it; if it met
-    // any, the frame is drawn again.
+    // first pass only meets them; if it met any, they are set decoding all at once, once the budget has room for
+    // them, and the frame is drawn again.
     _metNewSprite = false;
     _sent = false;
     // The pictures of a scene that has gone are let go of before the new one's are made, not some seconds later; and
@@ -83,8 +83,8 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     DrawPass(list, background, false);
     if (isNewScene) _textures.LetGoOfUndrawn();
     if (_metNewSprite) {
-        // Those that did not fit are decoded only once the pictures that the frame no longer draws have made room for
-        // them: decoded while those were still there, the town's pictures came in on top of the level's.
+        // They are decoded only once the pictures that the frame no longer draws have made room for them: decoded
+        // while those were still there, the town's pictures came in on top of the level's.
         _textures.KeepWithinBudget(_coming);
         for (const auto& [sprite, pixelsPerUnit] : _waitingForRoom) TextureCache::BeginDecoding(sprite, pixelsPerUnit);
         _waitingForRoom.clear();
@@ -194,14 +194,11 @@ void Renderer::Triangles(const Sprite& sprite, std::span<const Vertex> vertices)
     const float pixelsPerUnit = std::min(Magnification(sprite, _projected), _mostDetail);
     if (!_waitsForSprites) {
         if (_textures.NeedsPixels(sprite, pixelsPerUnit, state.grey) && _newSpriteData.insert(sprite.Data()).second) {
-            // Decoded at once while the textures have room for it and those met before it, unless an old scene's
-            // are still there.
+            // Decoded only once the pass has met all of them, and what the frame no longer draws has made room for
+            // them: one set decoding as it was met, while there was room for it, lay decoded beside the textures
+            // that a picture met after it then had let go of, as the town's ground beside the level's pictures.
             _coming += TextureCache::ExpectedBytes(sprite, pixelsPerUnit);
-            if (!_isNewScene && _textures.HasRoomFor(_coming)) {
-                TextureCache::BeginDecoding(sprite, pixelsPerUnit);
-            } else {
-                _waitingForRoom.emplace_back(sprite, pixelsPerUnit);
-            }
+            _waitingForRoom.emplace_back(sprite, pixelsPerUnit);
             _metNewSprite = true;
         }
         if (_metNewSprite) {

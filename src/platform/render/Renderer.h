@@ -70,7 +70,7 @@ private:
 
     bool _waitsForSprites = false, _metNewSprite = false;
     // Of the pictures that the first pass met without a texture at the detail it draws them at, the bytes that their
-    // textures will take, and those that wait for room in the budget to be decoded, each at the first detail met.
+    // textures will take, and those to be decoded once there is room for them, each at the first detail met.
     std::unordered_set<const SpriteData*> _newSpriteData;
     int64_t _coming = 0;
     std::vector<std::pair<Sprite, float>> _waitingForRoom;
