@@ -622,6 +622,37 @@ TEST_F(TownScreenTest, ComingBackShowsTheSameTownWithOrWithoutTheCache) {
     OpenQuest();
 }
 
+// Behind the curtain back to the town the camera looks at the town from where it will, before the town sets it up: from
+// the rig's own place it saw the buildings magnified thousands of times, and the frames drawn then made their pictures
+// at full detail for nothing.
+TEST_F(TownScreenTest, BehindTheCurtainTheCameraLooksAtTheTownFromWhereItWill) {
+    game.Boot(RestoredUpTo("10"));
+    const bool caches = Constants::IsTownCachingEnabled;
+    // A town loaded afresh, with a camera of its own.
+    Constants::IsTownCachingEnabled = false;
+    const auto magnification = [] {
+        const Camera* camera = Camera::Main();
+        const auto* rig = Stage::Find<TownCameraController>();
+        return camera && rig ? camera->Lens().PixelsPerUnit(rig->Position()) : 0.0f;
+    };
+    const float shown = magnification();
+    ASSERT_GT(shown, 0);
+
+    game.Session().FSM.SetState(std::make_shared<ToTownLoaderState>(game.Session()));
+    float most = 0;
+    int framesSeen = 0;
+    game.WaitUntil(
+        [&] {
+            if (game.StateName() == "TownState") return true;
+            if (const float now = magnification(); now > 0) most = std::max(most, now), ++framesSeen;
+            return false;
+        },
+        "the town");
+    Constants::IsTownCachingEnabled = caches;
+    ASSERT_GT(framesSeen, 0) << "no frame behind the curtain had the new town's camera";
+    EXPECT_LT(most, shown * 2) << "the town seen behind the curtain magnified " << most / shown << " times";
+}
+
 // The arrow over a house is drawn with the town, over its other pictures: the bar of counters lies over it, and a
 // window opened over the town covers it while it goes on standing there.
 TEST_F(TownScreenTest, TheArrowOverAHouseIsDrawnWithTheTownUnderItsBarsAndWindows) {

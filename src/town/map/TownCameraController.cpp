@@ -109,9 +109,21 @@ void TownCameraController::FitToScreen() {
     if (IsPanning()) _panToPos = _mapBounds->RestrictPosition(_panRequest, 0, 0);
 }
 
+// Until the town sets it up, the camera looks at the town from where it will. Frames drawn behind the curtain before
+// then saw the town from the rig's own place, level with the ground, its buildings magnified thousands of times, and
+// had their pictures made at full detail for nothing, beside the level's that were still there.
+void TownCameraController::Awake() {
+    _camera->SetTilt(XAngle);
+    _camera->GetNode().SetLocalPosition(CameraOffset(Settings.DefaultZoomDistance));
+}
+
+Vec3 TownCameraController::CameraOffset(float distance) {
+    return Vec3(0, std::sin(XAngle * DegToRad), -std::cos(XAngle * DegToRad)) * distance;
+}
+
 void TownCameraController::SetDistance(float distance) {
     _distance = distance;
-    _camera->GetNode().SetLocalPosition(Vec3(0, std::sin(XAngle * DegToRad), -std::cos(XAngle * DegToRad)) * distance);
+    _camera->GetNode().SetLocalPosition(CameraOffset(distance));
 
     // The view is widest at the top of the screen. The rubber band must not show the town's edge either.
     const Vec2 farCorner = OnGround(GetWorldPos(Screen::Size()) - Position());

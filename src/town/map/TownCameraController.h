@@ -85,6 +85,7 @@ public:
 
 private:
     void Configure(const TemplateElement& element) override;
+    void Awake() override;
     void Update() override;
     void LateUpdate() override;
 
@@ -96,6 +97,8 @@ private:
     // A pinch's step that would take the camera to the nearest distance or beyond the farthest is not made; the wheel
     // goes up to either.
     void Zoom(float delta, bool upToLimits = false);
+    // From the rig to the camera at that distance.
+    static Vec3 CameraOffset(float distance);
     void SetDistance(float distance);
     void FitToScreen();
     void FitToBounds();
