@@ -1383,43 +1383,36 @@ TEST(Camera, ATiltedCameraFindsTheGroundPointItShows) {
     EXPECT_FALSE(Camera::Main()->ScreenToGround({320, 5000}));
 }
 
+// The bytes of the heap in use. The sanitizers' allocator keeps its own count, which the C library's knows nothing of.
+int64_t HeapInUse() {
+#ifdef __SANITIZE_ADDRESS__
+    return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<int64_t>(heap.uordblks + heap.hblkhd);
+#endif
+}
+
 // Each text is drawn at a scale of its own, and the drawing library keeps the glyphs of the last few hundred scales:
 // over a long sitting, megabytes that no later text uses. Once there are that many, they are let go of, and made again
 // as they were.
 TEST(Drawing, TheGlyphsOfTextsDrawnBeforeAreLetGoOf) {
     const TextLayout text("Every swap takes a move.", TextStyle{.size = 40}, 600);
     const Bitmap before = text.Rasterize(1, Color::White());
-    // The sanitizers' allocator keeps its own count, which the C library's knows nothing of.
-    const auto heapInUse = [] {
-#ifdef __SANITIZE_ADDRESS__
-        return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
-#else
-        const struct mallinfo2 heap = mallinfo2();
-        return static_cast<int64_t>(heap.uordblks + heap.hblkhd);
-#endif
-    };
     for (int i = 0; i < 256; ++i) text.Rasterize(2 + i / 1000.0f, Color::White());
     TextLayout::LetGoOfGlyphs();
-    const int64_t start = heapInUse();
+    const int64_t start = HeapInUse();
     for (int i = 0; i < 256; ++i) text.Rasterize(1 + i / 1000.0f, Color::White());
-    const int64_t grown = heapInUse() - start;
+    const int64_t grown = HeapInUse() - start;
     ASSERT_GT(grown, 1 << 20) << "the glyphs of 256 scales";
     TextLayout::LetGoOfGlyphs();
-    EXPECT_LT(heapInUse() - start, grown / 4);
+    EXPECT_LT(HeapInUse() - start, grown / 4);
     EXPECT_EQ(text.Rasterize(1, Color::White()).pixels, before.pixels);
 }
 
 // A window's texts are each drawn at a scale of their own. Their glyphs go once the frame has drawn them, rather than
 // staying until the next scene, a megabyte or two at the moment the window opens and holds the most.
 TEST(Drawing, TheGlyphsOfAWindowsTextsGoOnceTheFrameHasDrawnThem) {
-    const auto heapInUse = [] {
-#ifdef __SANITIZE_ADDRESS__
-        return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
-#else
-        const struct mallinfo2 heap = mallinfo2();
-        return static_cast<int64_t>(heap.uordblks + heap.hblkhd);
-#endif
-    };
     Screen::Resize(800, 600);
     RecordingBackend backend;
     Renderer renderer(backend);
@@ -1437,9 +1430,9 @@ TEST(Drawing, TheGlyphsOfAWindowsTextsGoOnceTheFrameHasDrawnThem) {
     };
     // The fonts are read, and the glyphs of the first texts go.
     drawAndClose(20);
-    const int64_t start = heapInUse();
+    const int64_t start = HeapInUse();
     drawAndClose(40);
-    EXPECT_LT(heapInUse() - start, 300 << 10) << "the glyphs of 40 scales";
+    EXPECT_LT(HeapInUse() - start, 300 << 10) << "the glyphs of 40 scales";
 }
 
 }  // namespace
